@@ -1,0 +1,29 @@
+#include "Messages.h"
+#include "ProgramLocale.h"
+#include "QtMessagePresenter.h"
+#include "Startup.h"
+#include "frmLogin.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvelo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("POS Tarvelo 2015"));
+    ProgramLocale::apply();
+
+    QtMessagePresenter presenter;
+    Messages::setPresenter(&presenter);
+
+    // First run or upgrade, then a first user if there is none; the login's own load then
+    // lists the nicks and runs the quotation expiry once before anyone logs in.
+    if (!Startup::prepareDatabase())
+        return 1;
+    if (!Startup::ensureFirstUser())
+        return 0;
+
+    frmLogin login;
+    login.show();
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+#include "C_ValidateQuote.h"
+
+void C_ValidateQuote::UpdateStateQuote() const {}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+struct MenuCommand;
+
+// The main window: every screen opens inside it as a child window, over the configured
+// wallpaper, with the logged-in user, the role and a clock in the status bar.
+class MenuCarpenter : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MenuCarpenter(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_area; }
+    // The form of an open screen, or nullptr.
+    QWidget* openScreen(const QString& form) const;
+    // Runs a menu command as its menu item would.
+    void runCommand(const MenuCommand& command);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MDIForm_Load();
+    void MDIForm_Resize();
+    void Tm_In_Timer();
+    void buildMenus();
+    void buildStatusBar();
+    void listOpenWindows(QMenu* menu);
+
+    QMdiArea* m_area = nullptr;
+    QLabel* m_picStretch = nullptr; // holds the wallpaper to be stretched; never shown
+    QLabel* m_hours = nullptr;
+    QTimer* m_clock = nullptr;
+    QHash<QString, QPointer<QMdiSubWindow>> m_screens;
+};

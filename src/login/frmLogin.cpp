@@ -1,0 +1,183 @@
+#include "frmLogin.h"
+
+#include "C_General_Procedures.h"
+#include "C_Users.h"
+#include "C_ValidateQuote.h"
+#include "MenuCarpenter.h"
+#include "Messages.h"
+#include "PasswordHash.h"
+#include "Pictures.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString kChoose = QStringLiteral("Seleccione...");
+
+QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* loginButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    QFont font(QStringLiteral("Century Gothic"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+
+    m_userName = new QComboBox(this);
+    m_userName->setObjectName(QStringLiteral("txtUserName"));
+    m_userName->setEditable(true);
+    m_userName->setInsertPolicy(QComboBox::NoInsert);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+
+    auto* ok = loginButton("cmdOK", QStringLiteral("Aceptar"), this);
+    ok->setDefault(true);
+    auto* cancel = loginButton("cmdCancel", QStringLiteral("Cancelar"), this);
+    connect(ok, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(whiteLabel("lblLabels(0)", QStringLiteral("&Nombre de usuario:"), m_userName,
+                               this),
+                    0, 0);
+    grid->addWidget(m_userName, 0, 1);
+    grid->addWidget(
+        whiteLabel("lblLabels(1)", QStringLiteral("&Contraseña:"), m_password, this), 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    setFixedSize(std::max(twips(4365), sizeHint().width()),
+                 std::max(twips(1710), sizeHint().height()));
+    Pictures::applyBackground(this);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Form_Load();
+}
+
+frmLogin::~frmLogin() { delete m_main.data(); }
+
+void frmLogin::Form_Load()
+{
+    const C_General_Procedures general;
+    const std::optional<RecordArray> users =
+        general.Datos_Charge(QStringLiteral("Users"), QStringLiteral("User"));
+    const qint64 count = general.Q_Combo(QStringLiteral("Users"));
+    if (users) {
+        for (qint64 row = 0; row < count && row < users->rowCount(); ++row)
+            m_userName->addItem(users->text(1, row));
+    }
+    m_userName->setCurrentIndex(-1);
+    m_userName->setEditText(kChoose);
+
+    C_ValidateQuote().UpdateStateQuote();
+}
+
+int frmLogin::ValidateCampos() const
+{
+    return m_userName->currentText() == kChoose || m_password->text().isEmpty() ? 1 : 0;
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (ValidateCampos() == 1) {
+        Messages::show(
+            QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo"),
+            Messages::Icon::None, Messages::Buttons::Ok, QStringLiteral("Atención!"));
+        return;
+    }
+    const std::optional<RecordArray> user = C_Users().User_Compary(m_userName->currentText());
+    if (!user)
+        return;
+    if (!PasswordHash::verify(user->text(1, 0), m_password->text())) {
+        Messages::show(QStringLiteral("La contraseña no es válida. Vuelva a intentarlo"),
+                       Messages::Icon::None, Messages::Buttons::Ok,
+                       QStringLiteral("Inicio de sesión"));
+        m_password->setFocus();
+        return;
+    }
+
+    if (!m_main) {
+        m_main = new MenuCarpenter;
+        m_main->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_main->show();
+    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_User"))->setText(user->text(0, 0));
+    const QString alias = user->text(2, 0);
+    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll"))->setText(alias);
+    if (alias == QLatin1String("ADM"))
+        Desabilita_Admin();
+    else if (alias == QLatin1String("OPE"))
+        Desabilita_Oper();
+    else if (alias == QLatin1String("CON"))
+        Desabilita_Consul();
+
+    LoginSucceeded = true;
+    hide();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    QDialog::reject();
+}
+
+void frmLogin::reject() { cmdCancel_Click(); }
+
+void frmLogin::setMenu(const char* name, bool visible, bool enabled)
+{
+    auto* menu = m_main->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+    menu->menuAction()->setVisible(visible);
+    menu->menuAction()->setEnabled(enabled);
+    // The items go with their menu, so no other way of triggering them runs a command.
+    for (QAction* item : menu->actions())
+        item->setEnabled(visible && enabled);
+}
+
+void frmLogin::Desabilita_Admin()
+{
+    setMenu("AdminUsers", true, false);
+    setMenu("OperationalProcesses", true, false);
+}
+
+void frmLogin::Desabilita_Oper()
+{
+    for (const char* name :
+         {"Client", "provider", "ListPrices", "AdminUsers", "OperationalProcesses"})
+        setMenu(name, false, true);
+}
+
+void frmLogin::Desabilita_Consul() { Desabilita_Oper(); }

@@ -1,0 +1,63 @@
+#include "QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace {
+
+QMessageBox::Icon toQt(Messages::Icon icon)
+{
+    switch (icon) {
+    case Messages::Icon::Warning:
+        return QMessageBox::Warning;
+    case Messages::Icon::Information:
+        return QMessageBox::Information;
+    case Messages::Icon::Question:
+        return QMessageBox::Question;
+    case Messages::Icon::Critical:
+        return QMessageBox::Critical;
+    case Messages::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Messages::Buttons buttons)
+{
+    switch (buttons) {
+    case Messages::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Messages::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Messages::Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+Messages::Answer QtMessagePresenter::show(const Messages::Box& box)
+{
+    const QString title =
+        box.title.isEmpty() ? QGuiApplication::applicationDisplayName() : box.title;
+    QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
+                       QApplication::activeWindow());
+    switch (dialog.exec()) {
+    case QMessageBox::Cancel:
+        return Messages::Answer::Cancel;
+    case QMessageBox::Yes:
+        return Messages::Answer::Yes;
+    case QMessageBox::No:
+        return Messages::Answer::No;
+    default:
+        return Messages::Answer::Ok;
+    }
+}
+
+void QtMessagePresenter::endProgram()
+{
+    QApplication::closeAllWindows();
+    std::_Exit(EXIT_FAILURE);
+}

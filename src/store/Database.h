@@ -1,0 +1,75 @@
+#pragma once
+
+#include "RecordArray.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+// The three ways the program talks to the database, and the transaction used where a
+// business save must be all or nothing. Each call opens its own connection on the file that
+// the connection string names, runs its statement and lets the connection go. Failures are
+// reported to the user here, by the one error-report convention, and the caller only sees an
+// empty result, a 0 or a missing "OK".
+namespace Db {
+
+// One SQL statement and the values bound to its '?' placeholders, in order.
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// How a read reports its failures.
+struct ReadReport {
+    QString noRowText;            // the procedure's own "no row" warning
+    bool silentTimeout = false;   // a busy database answers empty without a box
+};
+
+// The result of a write statement or a transaction that went through.
+inline const QString kOk = QStringLiteral("OK");
+
+// How long a statement waits for a database that another program holds locked before it
+// gives up with a time-out.
+void setBusyTimeout(int milliseconds);
+
+// The read side's box for a failure met outside a statement (a picture that cannot be
+// loaded, a value that is not there): "Ha ocurrido un error inesperado!" with number and text.
+void reportUnexpected(qint64 number, const QString& description);
+
+// Every row the statement delivers; nullopt (after the no-row warning) when there is none.
+std::optional<RecordArray> rowFetch(const QString& connectionString, const Statement& statement,
+                                    const ReadReport& report);
+
+// Field 0 of the first row, as a number; 0 after a report when there is no row, the value is
+// empty or it is not a number.
+qint64 valueFetch(const QString& connectionString, const Statement& statement,
+                  const ReadReport& report);
+
+// "OK" when the statement ran (also when it matched no row), else empty after a report.
+QString writeStatement(const QString& connectionString, const Statement& statement);
+
+// A write transaction on one connection. After the first failure every further step is
+// skipped; commit() then rolls everything back, reports the failure by the write-side
+// convention and answers empty. A transaction that is never committed is rolled back.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(const QString& connectionString);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool ok() const;
+    bool exec(const Statement& statement);
+    // The new row's own identifier.
+    std::optional<qint64> insert(const Statement& statement);
+    // Rows read inside the transaction; an empty RecordArray when none match.
+    std::optional<RecordArray> select(const Statement& statement);
+    QString commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace Db

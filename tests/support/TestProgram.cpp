@@ -1,0 +1,113 @@
+#include "TestProgram.h"
+
+#include "Messages.h"
+#include "PasswordHash.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// The database with installation data is made once per test program and copied per test.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        ProgramFolder::setPath(dir.path());
+        if (!Schema::createDatabase())
+            qFatal("cannot create the template database");
+        path = ProgramFolder::databasePath();
+    }
+    return path;
+}
+
+template <typename Use> auto withConnection(const QString& path, Use use)
+{
+    const QString name = QStringLiteral("test-direct");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open the test database");
+    }
+    auto result = use(QSqlDatabase::database(name, false));
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+} // namespace
+
+TestProgram::TestProgram()
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
+    const QString source = templateDatabase();
+    ProgramFolder::setPath(m_dir.path());
+    if (!QFile::copy(source, databasePath()))
+        qFatal("cannot copy the template database");
+    Messages::setPresenter(&m_messages);
+}
+
+TestProgram::~TestProgram() { Messages::setPresenter(nullptr); }
+
+QString TestProgram::databasePath() const { return QDir(m_dir.path()).filePath("TARVELO_2003.mdb"); }
+
+QVector<QVariantList> TestProgram::rows(const QString& sql, const QVariantList& values) const
+{
+    return withConnection(databasePath(), [&](QSqlDatabase db) {
+        QVector<QVariantList> out;
+        QSqlQuery query(db);
+        if (!query.prepare(sql))
+            qWarning("prepare failed: %s", qPrintable(query.lastError().text()));
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            qWarning("exec failed: %s", qPrintable(query.lastError().text()));
+        while (query.next()) {
+            QVariantList row;
+            for (int f = 0; f < query.record().count(); ++f)
+                row << query.value(f);
+            out << row;
+        }
+        return out;
+    });
+}
+
+QVariant TestProgram::value(const QString& sql, const QVariantList& values) const
+{
+    const QVector<QVariantList> found = rows(sql, values);
+    return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
+}
+
+bool TestProgram::exec(const QString& sql, const QVariantList& values) const
+{
+    return withConnection(databasePath(), [&](QSqlDatabase db) {
+        QSqlQuery query(db);
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        return query.exec();
+    });
+}
+
+qint64 TestProgram::addUser(const QString& nick, const QString& password, qint64 roleId,
+                            const QString& name, const QString& document)
+{
+    exec(QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password,"
+                        " CreateDate) VALUES (?, ?, ?, ?, '3000000', ?, '2026-01-01')"),
+         {roleId, name, document, nick, PasswordHash::hash(password)});
+    return value(QStringLiteral("SELECT max(Id) FROM Users")).toLongLong();
+}
