@@ -1,3 +1,4 @@
 #include "C_ValidateQuote.h"
 
-void C_ValidateQuote::UpdateStateQuote() const {}
+void C_ValidateQuote::UpdateStateQuote() const {
+}

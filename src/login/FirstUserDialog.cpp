@@ -15,8 +15,7 @@
 
 FirstUserDialog::FirstUserDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FirstUserDialog"));
     setWindowTitle(QStringLiteral("Primer usuario"));
     setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
@@ -63,8 +62,7 @@ FirstUserDialog::FirstUserDialog(QWidget* parent)
     Pictures::applyBackground(this);
 }
 
-QLineEdit* FirstUserDialog::addField(const char* name, const QString& label, bool secret)
-{
+QLineEdit* FirstUserDialog::addField(const char* name, const QString& label, bool secret) {
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(label);
@@ -74,8 +72,7 @@ QLineEdit* FirstUserDialog::addField(const char* name, const QString& label, boo
     return field;
 }
 
-void FirstUserDialog::BtnCreate_Click()
-{
+void FirstUserDialog::BtnCreate_Click() {
     auto text = [this](const char* name) {
         return findChild<QLineEdit*>(QString::fromLatin1(name))->text();
     };
@@ -94,10 +91,10 @@ void FirstUserDialog::BtnCreate_Click()
         refuse(QStringLiteral("La contraseña no coinside!!"));
         return;
     }
-    const QString result = C_Users().Add_User(
-        InstallationData::kEveryMenuRoleId, text("TxtName").toUpper(),
-        text("TxtDocument").toUpper(), text("TxtNick").toUpper(), text("TxtPhone").toUpper(),
-        text("TxtPassword2"));
+    const QString result =
+        C_Users().Add_User(InstallationData::kEveryMenuRoleId, text("TxtName").toUpper(),
+                           text("TxtDocument").toUpper(), text("TxtNick").toUpper(),
+                           text("TxtPhone").toUpper(), text("TxtPassword2"));
     if (result != Db::kOk) {
         refuse(QStringLiteral("No guardo revisar insercion a la BD!"));
         return;

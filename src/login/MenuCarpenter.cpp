@@ -28,12 +28,13 @@ struct MenuLayout {
     QVector<QPair<const char*, const char*>> items;
 };
 
-const QVector<MenuLayout>& menuLayout()
-{
+const QVector<MenuLayout>& menuLayout() {
     static const QVector<MenuLayout> layout{
         {"Client",
          "&Clientes",
-         {{"ClientCreate", "&Crear"}, {"ClientChange", "&Modificar"}, {"ClientDelete", "&Eliminar"}}},
+         {{"ClientCreate", "&Crear"},
+          {"ClientChange", "&Modificar"},
+          {"ClientDelete", "&Eliminar"}}},
         {"provider",
          "&Proveedores",
          {{"CreateProvider", "&Crear"},
@@ -59,8 +60,7 @@ const QVector<MenuLayout>& menuLayout()
     return layout;
 }
 
-QLabel* statusValueLabel(const char* name, QWidget* parent)
-{
+QLabel* statusValueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
@@ -75,8 +75,7 @@ QLabel* statusValueLabel(const char* name, QWidget* parent)
     return label;
 }
 
-QLabel* statusCaption(const char* name, const QString& text, QWidget* parent)
-{
+QLabel* statusCaption(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont font(QStringLiteral("Verdana"));
@@ -87,15 +86,13 @@ QLabel* statusCaption(const char* name, const QString& text, QWidget* parent)
 }
 
 // The clock shows hours, minutes and seconds in the system's own time format.
-QString timeOfDayFormat()
-{
+QString timeOfDayFormat() {
     QString format = QLocale().timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return format.trimmed();
 }
 
-void applySetting(QWidget* form, const ScreenSetting& setting)
-{
+void applySetting(QWidget* form, const ScreenSetting& setting) {
     if (setting.kind == ScreenSetting::Property) {
         form->setProperty(setting.target.toLatin1().constData(), setting.value);
         return;
@@ -128,8 +125,7 @@ void applySetting(QWidget* form, const ScreenSetting& setting)
 } // namespace
 
 MenuCarpenter::MenuCarpenter(QWidget* parent)
-    : QMainWindow(parent)
-{
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("MenuCarpenter"));
     setWindowTitle(QStringLiteral("POS Tarvelo 2015"));
     resize(twips(12480), twips(4710));
@@ -152,8 +148,7 @@ MenuCarpenter::MenuCarpenter(QWidget* parent)
     MDIForm_Load();
 }
 
-void MenuCarpenter::buildMenus()
-{
+void MenuCarpenter::buildMenus() {
     for (const MenuLayout& layout : menuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.caption));
         menu->setObjectName(QString::fromLatin1(layout.name));
@@ -173,8 +168,7 @@ void MenuCarpenter::buildMenus()
     connect(clients, &QMenu::aboutToShow, this, [this, clients] { listOpenWindows(clients); });
 }
 
-void MenuCarpenter::listOpenWindows(QMenu* menu)
-{
+void MenuCarpenter::listOpenWindows(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (action->property("windowEntry").toBool()) {
             menu->removeAction(action);
@@ -193,16 +187,14 @@ void MenuCarpenter::listOpenWindows(QMenu* menu)
         entry->setProperty("windowEntry", true);
         entry->setCheckable(true);
         entry->setChecked(window == m_area->activeSubWindow());
-        connect(entry, &QAction::triggered, this,
-                [this, target = QPointer<QMdiSubWindow>(window)] {
-                    if (target)
-                        m_area->setActiveSubWindow(target);
-                });
+        connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+            if (target)
+                m_area->setActiveSubWindow(target);
+        });
     }
 }
 
-void MenuCarpenter::buildStatusBar()
-{
+void MenuCarpenter::buildStatusBar() {
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("Status_Bar"));
     bar->setSizeGripEnabled(false);
@@ -231,8 +223,7 @@ void MenuCarpenter::buildStatusBar()
     Tm_In_Timer();
 }
 
-void MenuCarpenter::MDIForm_Load()
-{
+void MenuCarpenter::MDIForm_Load() {
     const std::optional<RecordArray> config = C_General_Procedures().Config();
     if (!config) {
         Db::reportUnexpected(9, QStringLiteral("subscript out of range"));
@@ -256,38 +247,32 @@ void MenuCarpenter::MDIForm_Load()
     MDIForm_Resize();
 }
 
-void MenuCarpenter::MDIForm_Resize()
-{
+void MenuCarpenter::MDIForm_Resize() {
     const QSize inner = m_area->viewport()->size();
     const QPixmap picture = m_picStretch->pixmap();
     if (picture.isNull() || inner.isEmpty()) {
         m_area->setBackground(Qt::white);
         return;
     }
-    m_area->setBackground(
-        picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_area->setBackground(picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void MenuCarpenter::Tm_In_Timer()
-{
+void MenuCarpenter::Tm_In_Timer() {
     m_hours->setText(QLocale().toString(QTime::currentTime(), timeOfDayFormat()));
 }
 
-bool MenuCarpenter::eventFilter(QObject* watched, QEvent* event)
-{
+bool MenuCarpenter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_area->viewport() && event->type() == QEvent::Resize)
         MDIForm_Resize();
     return QMainWindow::eventFilter(watched, event);
 }
 
-QWidget* MenuCarpenter::openScreen(const QString& form) const
-{
+QWidget* MenuCarpenter::openScreen(const QString& form) const {
     const QPointer<QMdiSubWindow> window = m_screens.value(form);
     return window ? window->widget() : nullptr;
 }
 
-void MenuCarpenter::runCommand(const MenuCommand& command)
-{
+void MenuCarpenter::runCommand(const MenuCommand& command) {
     QPointer<QMdiSubWindow> window = m_screens.value(command.form);
     if (!window) {
         QWidget* form = createScreen(command.form);

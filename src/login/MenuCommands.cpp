@@ -4,8 +4,7 @@ namespace {
 
 using S = ScreenSetting;
 
-QVector<MenuCommand> buildTable()
-{
+QVector<MenuCommand> buildTable() {
     const S hideClientStrip{S::Hide, "FrmClient", {}};
     const S showClientStrip{S::Show, "FrmClient", {}};
     const S selectDocument{S::Select, "Opdoc", {}};
@@ -14,60 +13,96 @@ QVector<MenuCommand> buildTable()
     auto operation = [](const char* kind) { return S{S::Property, "GType_operation", kind}; };
 
     return {
-        {"ClientCreate", "Client_Crud", "Nuevo Cliente",
-         {hideClientStrip, caption("CREAR CLIENTE")}, {}},
-        {"ClientChange", "Client_Crud", "Modificar Datos del Cliente",
-         {showClientStrip, caption("MODIFICAR CLIENTE"), selectDocument, hideBody}, {}},
-        {"ClientDelete", "Client_Crud", "Eliminar Datos del Cliente",
-         {showClientStrip, caption("ELIMINAR CLIENTE"), selectDocument, hideBody}, {}},
-        {"CreateProvider", "Provider_Crud", "Nuevo Proveedor",
-         {hideClientStrip, caption("CREAR PROVEEDOR")}, {}},
-        {"UpdateProvider", "Provider_Crud", "Modificar Datos del Proveedor",
-         {showClientStrip, caption("MODIFICAR PROVEEDOR"), selectDocument, hideBody}, {}},
-        {"DeleteProvider", "Provider_Crud", "Modificar Datos del Proveedor",
-         {showClientStrip, caption("ELIMINAR PROVEEDOR"), selectDocument, hideBody}, {}},
-        {"InputsCreate", "List_Price", "Nuevo Insumo",
-         {caption("CREAR INSUMO"), {S::Hide, "BtnSearch", {}}}, {}},
-        {"InputsUpdate", "List_PriceEdit", "Nuevo Insumo",
-         {caption("MODIFICAR INSUMO"), {S::Show, "BtnSearch", {}}}, {}},
-        {"quotation", "InvoiceAndQuotation", "Cotización Vorneza",
+        {"ClientCreate",
+         "Client_Crud",
+         "Nuevo Cliente",
+         {hideClientStrip, caption("CREAR CLIENTE")},
+         {}},
+        {"ClientChange",
+         "Client_Crud",
+         "Modificar Datos del Cliente",
+         {showClientStrip, caption("MODIFICAR CLIENTE"), selectDocument, hideBody},
+         {}},
+        {"ClientDelete",
+         "Client_Crud",
+         "Eliminar Datos del Cliente",
+         {showClientStrip, caption("ELIMINAR CLIENTE"), selectDocument, hideBody},
+         {}},
+        {"CreateProvider",
+         "Provider_Crud",
+         "Nuevo Proveedor",
+         {hideClientStrip, caption("CREAR PROVEEDOR")},
+         {}},
+        {"UpdateProvider",
+         "Provider_Crud",
+         "Modificar Datos del Proveedor",
+         {showClientStrip, caption("MODIFICAR PROVEEDOR"), selectDocument, hideBody},
+         {}},
+        {"DeleteProvider",
+         "Provider_Crud",
+         "Modificar Datos del Proveedor",
+         {showClientStrip, caption("ELIMINAR PROVEEDOR"), selectDocument, hideBody},
+         {}},
+        {"InputsCreate",
+         "List_Price",
+         "Nuevo Insumo",
+         {caption("CREAR INSUMO"), {S::Hide, "BtnSearch", {}}},
+         {}},
+        {"InputsUpdate",
+         "List_PriceEdit",
+         "Nuevo Insumo",
+         {caption("MODIFICAR INSUMO"), {S::Show, "BtnSearch", {}}},
+         {}},
+        {"quotation",
+         "InvoiceAndQuotation",
+         "Cotización Vorneza",
          {{S::Caption, "LblTittleCapture", "ESCOJA MATERIALES PARA COTIZACIÓN"},
           {S::Caption, "Lbltitle_in", "COTIZACIÓN N°"},
           selectDocument,
           {S::Select, "OpNot", {}},
           {S::Hide, "frmPagos", {}}},
          {operation("Cotización"), {S::Caption, "BtnCreate", "COTIZAR"}}},
-        {"SaleEasy", "Sale_Easy", "Venta y chicharrones Vorneza",
+        {"SaleEasy",
+         "Sale_Easy",
+         "Venta y chicharrones Vorneza",
          {{S::Caption, "Lbltitle_in", "VENTA N°"}, selectDocument},
          {operation("Venta"), {S::Caption, "BtnCreate", "VENTA"}}},
-        {"invoice", "InvoiceAndQuotation", "Facturación Vorneza",
+        {"invoice",
+         "InvoiceAndQuotation",
+         "Facturación Vorneza",
          {{S::Caption, "LblTittleCapture", "ESCOJA MATERIALES PARA FACTURACIÓN"},
           {S::Caption, "Lbltitle_in", "FACTURA N°"},
           selectDocument,
           {S::Select, "OpNot", {}}},
          {operation("Factura"), {S::Caption, "BtnCreate", "FACTURAR"}}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Vorneza", {}, {}},
-        {"CreateUsers", "Admin_Users", "Nuevo Usuario",
-         {{S::Hide, "FrmUser", {}}, caption("CREAR USUARIO")}, {}},
-        {"UpdateUsers", "Admin_Users", "Modificar Usuario",
+        {"CreateUsers",
+         "Admin_Users",
+         "Nuevo Usuario",
+         {{S::Hide, "FrmUser", {}}, caption("CREAR USUARIO")},
+         {}},
+        {"UpdateUsers",
+         "Admin_Users",
+         "Modificar Usuario",
          {{S::Select, "OpName", {}}, {S::Show, "FrmUser", {}}, caption("MODIFICAR USUARIO")},
          {}},
         {"ViewClients", "ViewClient", "Nuestro Clientes", {}, {}},
-        {"TurnoverSecuritiesAdministrators", "Admin_ValuesFact",
-         "Administrador de valores operativos en facturación", {caption("ACTUALIZAR")}, {}},
+        {"TurnoverSecuritiesAdministrators",
+         "Admin_ValuesFact",
+         "Administrador de valores operativos en facturación",
+         {caption("ACTUALIZAR")},
+         {}},
     };
 }
 
 } // namespace
 
-const QVector<MenuCommand>& menuCommands()
-{
+const QVector<MenuCommand>& menuCommands() {
     static const QVector<MenuCommand> table = buildTable();
     return table;
 }
 
-const MenuCommand* findMenuCommand(const QString& action)
-{
+const MenuCommand* findMenuCommand(const QString& action) {
     for (const MenuCommand& command : menuCommands()) {
         if (command.action == action)
             return &command;

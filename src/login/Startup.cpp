@@ -9,15 +9,13 @@
 
 namespace Startup {
 
-bool prepareDatabase()
-{
+bool prepareDatabase() {
     if (!QFileInfo::exists(ProgramFolder::databasePath()) && !Schema::createDatabase())
         return false;
     return Schema::upgrade();
 }
 
-bool ensureFirstUser()
-{
+bool ensureFirstUser() {
     if (C_General_Procedures().Q_Combo(QStringLiteral("Users")) > 0)
         return true;
     FirstUserDialog dialog;

@@ -22,8 +22,7 @@ namespace {
 
 const QString kChoose = QStringLiteral("Seleccione...");
 
-QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent)
-{
+QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -31,8 +30,7 @@ QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidge
     return label;
 }
 
-QPushButton* loginButton(const char* name, const QString& text, QWidget* parent)
-{
+QPushButton* loginButton(const char* name, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     QFont font(QStringLiteral("Century Gothic"));
@@ -46,8 +44,7 @@ QPushButton* loginButton(const char* name, const QString& text, QWidget* parent)
 
 frmLogin::frmLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
 
@@ -67,12 +64,11 @@ frmLogin::frmLogin(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(whiteLabel("lblLabels(0)", QStringLiteral("&Nombre de usuario:"), m_userName,
-                               this),
-                    0, 0);
-    grid->addWidget(m_userName, 0, 1);
     grid->addWidget(
-        whiteLabel("lblLabels(1)", QStringLiteral("&Contraseña:"), m_password, this), 1, 0);
+        whiteLabel("lblLabels(0)", QStringLiteral("&Nombre de usuario:"), m_userName, this), 0, 0);
+    grid->addWidget(m_userName, 0, 1);
+    grid->addWidget(whiteLabel("lblLabels(1)", QStringLiteral("&Contraseña:"), m_password, this), 1,
+                    0);
     grid->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
@@ -88,10 +84,11 @@ frmLogin::frmLogin(QWidget* parent)
     Form_Load();
 }
 
-frmLogin::~frmLogin() { delete m_main.data(); }
+frmLogin::~frmLogin() {
+    delete m_main.data();
+}
 
-void frmLogin::Form_Load()
-{
+void frmLogin::Form_Load() {
     const C_General_Procedures general;
     const std::optional<RecordArray> users =
         general.Datos_Charge(QStringLiteral("Users"), QStringLiteral("User"));
@@ -106,13 +103,11 @@ void frmLogin::Form_Load()
     C_ValidateQuote().UpdateStateQuote();
 }
 
-int frmLogin::ValidateCampos() const
-{
+int frmLogin::ValidateCampos() const {
     return m_userName->currentText() == kChoose || m_password->text().isEmpty() ? 1 : 0;
 }
 
-void frmLogin::cmdOK_Click()
-{
+void frmLogin::cmdOK_Click() {
     if (ValidateCampos() == 1) {
         Messages::show(
             QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo"),
@@ -149,16 +144,16 @@ void frmLogin::cmdOK_Click()
     hide();
 }
 
-void frmLogin::cmdCancel_Click()
-{
+void frmLogin::cmdCancel_Click() {
     LoginSucceeded = false;
     QDialog::reject();
 }
 
-void frmLogin::reject() { cmdCancel_Click(); }
+void frmLogin::reject() {
+    cmdCancel_Click();
+}
 
-void frmLogin::setMenu(const char* name, bool visible, bool enabled)
-{
+void frmLogin::setMenu(const char* name, bool visible, bool enabled) {
     auto* menu = m_main->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
     menu->menuAction()->setVisible(visible);
     menu->menuAction()->setEnabled(enabled);
@@ -167,17 +162,17 @@ void frmLogin::setMenu(const char* name, bool visible, bool enabled)
         item->setEnabled(visible && enabled);
 }
 
-void frmLogin::Desabilita_Admin()
-{
+void frmLogin::Desabilita_Admin() {
     setMenu("AdminUsers", true, false);
     setMenu("OperationalProcesses", true, false);
 }
 
-void frmLogin::Desabilita_Oper()
-{
+void frmLogin::Desabilita_Oper() {
     for (const char* name :
          {"Client", "provider", "ListPrices", "AdminUsers", "OperationalProcesses"})
         setMenu(name, false, true);
 }
 
-void frmLogin::Desabilita_Consul() { Desabilita_Oper(); }
+void frmLogin::Desabilita_Consul() {
+    Desabilita_Oper();
+}

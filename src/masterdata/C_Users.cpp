@@ -5,8 +5,7 @@
 #include "Dates.h"
 #include "PasswordHash.h"
 
-std::optional<RecordArray> C_Users::User_Compary(const QString& Nick) const
-{
+std::optional<RecordArray> C_Users::User_Compary(const QString& Nick) const {
     return Db::rowFetch(
         C_Connections().StringConnect_Access(),
         {QStringLiteral("SELECT Users.Nick, Users.Password, TC_Rolls.Alias FROM TC_Rolls "
@@ -18,8 +17,7 @@ std::optional<RecordArray> C_Users::User_Compary(const QString& Nick) const
 
 QString C_Users::Add_User(qint64 Id_Rolls, const QString& Name, const QString& Documents,
                           const QString& Nick, const QString& Phone,
-                          const QString& Password) const
-{
+                          const QString& Password) const {
     const QString hash = PasswordHash::hash(Password);
     if (hash.isEmpty())
         return {};

@@ -10,8 +10,7 @@
 
 namespace Pictures {
 
-QImage paintWood(const QSize& size, unsigned seed, const QColor& base)
-{
+QImage paintWood(const QSize& size, unsigned seed, const QColor& base) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -42,8 +41,7 @@ QImage paintWood(const QSize& size, unsigned seed, const QColor& base)
     return image;
 }
 
-QImage wallpaper(const QSize& size)
-{
+QImage wallpaper(const QSize& size) {
     QImage image = paintWood(size, 2015u, QColor(150, 98, 52));
     QPainter painter(&image);
     // Planks: joints across the panel and a soft darkening towards the edges.
@@ -59,15 +57,13 @@ QImage wallpaper(const QSize& size)
     return image;
 }
 
-const QPixmap& commonBackground()
-{
+const QPixmap& commonBackground() {
     static const QPixmap picture =
         QPixmap::fromImage(paintWood(QSize(640, 400), 1987u, QColor(92, 58, 33)));
     return picture;
 }
 
-void applyBackground(QWidget* form)
-{
+void applyBackground(QWidget* form) {
     QPalette palette = form->palette();
     palette.setBrush(QPalette::Window, QBrush(commonBackground().scaled(
                                            form->size().expandedTo(QSize(1, 1)),

@@ -6,8 +6,7 @@
 
 namespace {
 
-QMessageBox::Icon toQt(Messages::Icon icon)
-{
+QMessageBox::Icon toQt(Messages::Icon icon) {
     switch (icon) {
     case Messages::Icon::Warning:
         return QMessageBox::Warning;
@@ -23,8 +22,7 @@ QMessageBox::Icon toQt(Messages::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons toQt(Messages::Buttons buttons)
-{
+QMessageBox::StandardButtons toQt(Messages::Buttons buttons) {
     switch (buttons) {
     case Messages::Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
@@ -38,8 +36,7 @@ QMessageBox::StandardButtons toQt(Messages::Buttons buttons)
 
 } // namespace
 
-Messages::Answer QtMessagePresenter::show(const Messages::Box& box)
-{
+Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
     const QString title =
         box.title.isEmpty() ? QGuiApplication::applicationDisplayName() : box.title;
     QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
@@ -56,8 +53,7 @@ Messages::Answer QtMessagePresenter::show(const Messages::Box& box)
     }
 }
 
-void QtMessagePresenter::endProgram()
-{
+void QtMessagePresenter::endProgram() {
     QApplication::closeAllWindows();
     std::_Exit(EXIT_FAILURE);
 }

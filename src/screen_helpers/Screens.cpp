@@ -3,8 +3,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-void closeScreen(QWidget* form)
-{
+void closeScreen(QWidget* form) {
     if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         window->close();
     else

@@ -11,8 +11,7 @@ const QString kNoReceipt = QStringLiteral("El recibo ingresado NO existe!!!");
 const QString kNoId = QStringLiteral("No se encontro id seleccionado!!!");
 const QString kNoConfig = QStringLiteral("la configuración inicial no esta!!!");
 
-QString listedColumn(const QString& mode)
-{
+QString listedColumn(const QString& mode) {
     if (mode == QLatin1String("Charge") || mode == QLatin1String("Add_Descrip"))
         return QStringLiteral("Description");
     if (mode == QLatin1String("Add_Doc"))
@@ -24,8 +23,7 @@ QString listedColumn(const QString& mode)
     return {};
 }
 
-QString searchedColumn(const QString& mode)
-{
+QString searchedColumn(const QString& mode) {
     if (mode == QLatin1String("Name"))
         return QStringLiteral("Name");
     if (mode == QLatin1String("Doc"))
@@ -38,15 +36,13 @@ QString searchedColumn(const QString& mode)
 } // namespace
 
 std::optional<RecordArray> C_General_Procedures::Datos_Charge(const QString& TABLA,
-                                                              const QString& MODE) const
-{
+                                                              const QString& MODE) const {
     return TRAER_ARRAY_Datos_Charge(TABLA, MODE, C_Connections().StringConnect_Access_consult());
 }
 
 std::optional<RecordArray>
 C_General_Procedures::TRAER_ARRAY_Datos_Charge(const QString& TABLA, const QString& MODE,
-                                               const QString& STRINGDECONECCION) const
-{
+                                               const QString& STRINGDECONECCION) const {
     const QString table = Schema::checkedTable(TABLA);
     const QString column = listedColumn(MODE);
     // An unknown table or mode leaves the statement empty: an unexpected error.
@@ -56,8 +52,7 @@ C_General_Procedures::TRAER_ARRAY_Datos_Charge(const QString& TABLA, const QStri
     return Db::rowFetch(STRINGDECONECCION, {sql, {}}, {kNoClient, true});
 }
 
-qint64 C_General_Procedures::Q_Combo(const QString& TABLA) const
-{
+qint64 C_General_Procedures::Q_Combo(const QString& TABLA) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;
     if (!table.isEmpty())
@@ -67,8 +62,7 @@ qint64 C_General_Procedures::Q_Combo(const QString& TABLA) const
 }
 
 qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString& TABLA,
-                                        const QString& DateSearch) const
-{
+                                        const QString& DateSearch) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;
     if (!table.isEmpty()) {
@@ -86,8 +80,7 @@ qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString&
 }
 
 qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QString& DateSearch,
-                                               const QString& IdInput) const
-{
+                                               const QString& IdInput) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;
     if (!table.isEmpty())
@@ -98,8 +91,7 @@ qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QStri
                           {sql, {DateSearch, IdInput}}, {kNoId});
 }
 
-std::optional<RecordArray> C_General_Procedures::Config() const
-{
+std::optional<RecordArray> C_General_Procedures::Config() const {
     return Db::rowFetch(
         C_Connections().StringConnect_Access(),
         {QStringLiteral("SELECT Config.WallPaper, Config.Head, Config.Foot FROM Config "

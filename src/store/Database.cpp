@@ -18,8 +18,7 @@ constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
-int& busyTimeoutMs()
-{
+int& busyTimeoutMs() {
     static int milliseconds = 5000;
     return milliseconds;
 }
@@ -31,8 +30,7 @@ struct Failure {
     QString description;
 };
 
-Failure fromSqlError(const QSqlError& error)
-{
+Failure fromSqlError(const QSqlError& error) {
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
     const QString description =
@@ -51,8 +49,7 @@ Failure fromSqlError(const QSqlError& error)
     }
 }
 
-QString uniqueConnectionName()
-{
+QString uniqueConnectionName() {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("tarvelo-%1").arg(++counter);
 }
@@ -62,8 +59,7 @@ QString uniqueConnectionName()
 class Connection {
 public:
     explicit Connection(const QString& connectionString)
-        : m_name(uniqueConnectionName())
-    {
+        : m_name(uniqueConnectionName()) {
         const C_Connections::Target target = C_Connections::parse(connectionString);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         if (target.path.isEmpty()) {
@@ -88,8 +84,7 @@ public:
         }
     }
 
-    ~Connection()
-    {
+    ~Connection() {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
@@ -108,8 +103,7 @@ private:
     std::optional<Failure> m_failure;
 };
 
-std::optional<Failure> run(QSqlQuery& query, const Statement& statement)
-{
+std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
     if (statement.sql.trimmed().isEmpty())
         return Failure{Failure::Other, 1, QStringLiteral("empty statement")};
     query.setForwardOnly(true);
@@ -122,8 +116,7 @@ std::optional<Failure> run(QSqlQuery& query, const Statement& statement)
     return std::nullopt;
 }
 
-RecordArray readAll(QSqlQuery& query)
-{
+RecordArray readAll(QSqlQuery& query) {
     const int fields = query.record().count();
     QVector<QVector<QVariant>> rows;
     while (query.next()) {
@@ -136,8 +129,7 @@ RecordArray readAll(QSqlQuery& query)
     return RecordArray(fields, std::move(rows));
 }
 
-void reportRead(const Failure& failure, const ReadReport& report)
-{
+void reportRead(const Failure& failure, const ReadReport& report) {
     switch (failure.kind) {
     case Failure::NoRow:
         Messages::show(report.noRowText, Messages::Icon::Warning, Messages::Buttons::Ok,
@@ -156,8 +148,7 @@ void reportRead(const Failure& failure, const ReadReport& report)
                        .arg(failure.description));
 }
 
-void reportWrite(const Failure& failure)
-{
+void reportWrite(const Failure& failure) {
     const QString title = QStringLiteral("Error");
     if (failure.kind == Failure::CannotOpen) {
         Messages::show(QStringLiteral("El archivo de la base de datos no existe! Revise su "
@@ -175,16 +166,16 @@ void reportWrite(const Failure& failure)
 
 } // namespace
 
-void setBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
+void setBusyTimeout(int milliseconds) {
+    busyTimeoutMs() = milliseconds;
+}
 
-void reportUnexpected(qint64 number, const QString& description)
-{
+void reportUnexpected(qint64 number, const QString& description) {
     reportRead(Failure{Failure::Other, number, description}, {});
 }
 
 std::optional<RecordArray> rowFetch(const QString& connectionString, const Statement& statement,
-                                    const ReadReport& report)
-{
+                                    const ReadReport& report) {
     std::optional<Failure> failure;
     std::optional<RecordArray> rows;
     {
@@ -209,8 +200,7 @@ std::optional<RecordArray> rowFetch(const QString& connectionString, const State
 }
 
 qint64 valueFetch(const QString& connectionString, const Statement& statement,
-                  const ReadReport& report)
-{
+                  const ReadReport& report) {
     std::optional<Failure> failure;
     qint64 result = 0;
     {
@@ -239,8 +229,7 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
     return result;
 }
 
-QString writeStatement(const QString& connectionString, const Statement& statement)
-{
+QString writeStatement(const QString& connectionString, const Statement& statement) {
     std::optional<Failure> failure;
     {
         Connection connection(connectionString);
@@ -259,9 +248,7 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
 
 struct WriteTransaction::State {
     explicit State(const QString& connectionString)
-        : connection(connectionString)
-    {
-    }
+        : connection(connectionString) {}
     Connection connection;
     std::optional<Failure> failure;
     bool begun = false;
@@ -269,8 +256,7 @@ struct WriteTransaction::State {
 };
 
 WriteTransaction::WriteTransaction(const QString& connectionString)
-    : d(std::make_unique<State>(connectionString))
-{
+    : d(std::make_unique<State>(connectionString)) {
     d->failure = d->connection.failure();
     if (d->failure)
         return;
@@ -281,16 +267,16 @@ WriteTransaction::WriteTransaction(const QString& connectionString)
         d->failure = fromSqlError(db.lastError());
 }
 
-WriteTransaction::~WriteTransaction()
-{
+WriteTransaction::~WriteTransaction() {
     if (d->begun && !d->finished)
         d->connection.db().rollback();
 }
 
-bool WriteTransaction::ok() const { return !d->failure; }
+bool WriteTransaction::ok() const {
+    return !d->failure;
+}
 
-bool WriteTransaction::exec(const Statement& statement)
-{
+bool WriteTransaction::exec(const Statement& statement) {
     if (d->failure)
         return false;
     QSqlQuery query(d->connection.db());
@@ -298,8 +284,7 @@ bool WriteTransaction::exec(const Statement& statement)
     return !d->failure;
 }
 
-std::optional<qint64> WriteTransaction::insert(const Statement& statement)
-{
+std::optional<qint64> WriteTransaction::insert(const Statement& statement) {
     if (d->failure)
         return std::nullopt;
     QSqlQuery query(d->connection.db());
@@ -315,8 +300,7 @@ std::optional<qint64> WriteTransaction::insert(const Statement& statement)
     return id;
 }
 
-std::optional<RecordArray> WriteTransaction::select(const Statement& statement)
-{
+std::optional<RecordArray> WriteTransaction::select(const Statement& statement) {
     if (d->failure)
         return std::nullopt;
     QSqlQuery query(d->connection.db());
@@ -326,8 +310,7 @@ std::optional<RecordArray> WriteTransaction::select(const Statement& statement)
     return readAll(query);
 }
 
-QString WriteTransaction::commit()
-{
+QString WriteTransaction::commit() {
     if (d->finished)
         return {};
     d->finished = true;

@@ -22,8 +22,8 @@ struct Statement {
 
 // How a read reports its failures.
 struct ReadReport {
-    QString noRowText;            // the procedure's own "no row" warning
-    bool silentTimeout = false;   // a busy database answers empty without a box
+    QString noRowText;          // the procedure's own "no row" warning
+    bool silentTimeout = false; // a busy database answers empty without a box
 };
 
 // The result of a write statement or a transaction that went through.

@@ -4,12 +4,20 @@
 
 namespace Dates {
 
-QString toStored(const QDate& date) { return date.toString(Qt::ISODate); }
+QString toStored(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
 
-QString todayStored() { return toStored(QDate::currentDate()); }
+QString todayStored() {
+    return toStored(QDate::currentDate());
+}
 
-QDate fromStored(const QString& text) { return QDate::fromString(text.trimmed(), Qt::ISODate); }
+QDate fromStored(const QString& text) {
+    return QDate::fromString(text.trimmed(), Qt::ISODate);
+}
 
-QString toShort(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
+QString toShort(const QDate& date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
 
 } // namespace Dates

@@ -10,8 +10,7 @@ struct Material {
 };
 
 // A carpentry workshop's usual catalogue: boards and sheets, edging, hardware and finishes.
-QVector<Material> materials()
-{
+QVector<Material> materials() {
     return {
         {"TABLERO MDF",
          {"3 MM 1.83 X 2.44 M", "9 MM 1.83 X 2.44 M", "15 MM 1.83 X 2.44 M",
@@ -20,8 +19,7 @@ QVector<Material> materials()
          {"4 MM 1.22 X 2.44 M", "9 MM 1.22 X 2.44 M", "15 MM 1.22 X 2.44 M",
           "18 MM 1.22 X 2.44 M"}},
         {"AGLOMERADO MELAMÍNICO",
-         {"15 MM BLANCO 1.83 X 2.44 M", "15 MM ROBLE 1.83 X 2.44 M",
-          "18 MM WENGUÉ 1.83 X 2.44 M"}},
+         {"15 MM BLANCO 1.83 X 2.44 M", "15 MM ROBLE 1.83 X 2.44 M", "18 MM WENGUÉ 1.83 X 2.44 M"}},
         {"TABLA DE PINO", {"1 X 10 PULG X 3 M", "1 X 12 PULG X 3 M", "2 X 4 PULG X 3 M"}},
         {"TABLA DE CEDRO", {"1 X 10 PULG X 3 M", "1 X 12 PULG X 3 M"}},
         {"CANTO PVC", {"22 MM ROLLO 100 M", "45 MM ROLLO 50 M"}},
@@ -36,8 +34,7 @@ QVector<Material> materials()
     };
 }
 
-Db::Statement numbered(const char* sql, qint64 id, const QVariantList& values)
-{
+Db::Statement numbered(const char* sql, qint64 id, const QVariantList& values) {
     QVariantList all{id};
     all += values;
     return {QString::fromUtf8(sql), all};
@@ -47,20 +44,17 @@ Db::Statement numbered(const char* sql, qint64 id, const QVariantList& values)
 
 namespace InstallationData {
 
-QVector<Db::Statement> statements(const QString& wallpaperPath)
-{
+QVector<Db::Statement> statements(const QString& wallpaperPath) {
     QVector<Db::Statement> out;
 
-    const QStringList documents{"CÉDULA DE CIUDADANÍA", "NIT", "CÉDULA DE EXTRANJERÍA",
-                                "PASAPORTE", "TARJETA DE IDENTIDAD"};
+    const QStringList documents{"CÉDULA DE CIUDADANÍA", "NIT", "CÉDULA DE EXTRANJERÍA", "PASAPORTE",
+                                "TARJETA DE IDENTIDAD"};
     for (qint64 id = 0; id < documents.size(); ++id)
         out << numbered("INSERT INTO TC_Document (Id, Description) VALUES (?, ?)", id,
                         {documents.at(id)});
 
-    const QVector<QStringList> roles{{"ADMINISTRADOR", "ADM"},
-                                     {"OPERARIO", "OPE"},
-                                     {"CONSULTA", "CON"},
-                                     {"GERENTE", "GER"}};
+    const QVector<QStringList> roles{
+        {"ADMINISTRADOR", "ADM"}, {"OPERARIO", "OPE"}, {"CONSULTA", "CON"}, {"GERENTE", "GER"}};
     static_assert(kEveryMenuRoleId == 3, "the every-menu role is the fourth one");
     for (qint64 id = 0; id < roles.size(); ++id)
         out << numbered("INSERT INTO TC_Rolls (Id, Description, Alias) VALUES (?, ?, ?)", id,

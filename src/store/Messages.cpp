@@ -7,23 +7,20 @@ namespace {
 
 class StderrPresenter final : public Messages::Presenter {
 public:
-    Messages::Answer show(const Messages::Box& box) override
-    {
+    Messages::Answer show(const Messages::Box& box) override {
         QTextStream(stderr) << box.title << ": " << box.text << '\n';
         return box.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes
-                                                        : Messages::Answer::Ok;
+                                                       : Messages::Answer::Ok;
     }
     void endProgram() override { std::_Exit(EXIT_FAILURE); }
 };
 
-Messages::Presenter* fallback()
-{
+Messages::Presenter* fallback() {
     static StderrPresenter presenter;
     return &presenter;
 }
 
-Messages::Presenter*& current()
-{
+Messages::Presenter*& current() {
     static Messages::Presenter* presenter = fallback();
     return presenter;
 }
@@ -32,15 +29,20 @@ Messages::Presenter*& current()
 
 namespace Messages {
 
-void setPresenter(Presenter* presenter) { current() = presenter ? presenter : fallback(); }
+void setPresenter(Presenter* presenter) {
+    current() = presenter ? presenter : fallback();
+}
 
-Presenter* presenter() { return current(); }
+Presenter* presenter() {
+    return current();
+}
 
-Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title)
-{
+Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title) {
     return current()->show(Box{text, icon, buttons, title});
 }
 
-void endProgram() { current()->endProgram(); }
+void endProgram() {
+    current()->endProgram();
+}
 
 } // namespace Messages

@@ -3,8 +3,7 @@
 #include <sodium.h>
 
 namespace {
-bool ready()
-{
+bool ready() {
     static const bool initialised = sodium_init() >= 0;
     return initialised;
 }
@@ -12,8 +11,7 @@ bool ready()
 
 namespace PasswordHash {
 
-QString hash(const QString& password)
-{
+QString hash(const QString& password) {
     if (!ready())
         return {};
     const QByteArray plain = password.toUtf8();
@@ -25,8 +23,7 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool verify(const QString& storedHash, const QString& password)
-{
+bool verify(const QString& storedHash, const QString& password) {
     if (!ready())
         return false;
     const QByteArray stored = storedHash.toLatin1();

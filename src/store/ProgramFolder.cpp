@@ -4,8 +4,7 @@
 #include <QDir>
 
 namespace {
-QString& overridden()
-{
+QString& overridden() {
     static QString folder;
     return folder;
 }
@@ -13,17 +12,22 @@ QString& overridden()
 
 namespace ProgramFolder {
 
-QString path()
-{
+QString path() {
     if (!overridden().isEmpty())
         return overridden();
     return QCoreApplication::applicationDirPath();
 }
 
-void setPath(const QString& folder) { overridden() = folder; }
+void setPath(const QString& folder) {
+    overridden() = folder;
+}
 
-QString file(const QString& name) { return QDir(path()).filePath(name); }
+QString file(const QString& name) {
+    return QDir(path()).filePath(name);
+}
 
-QString databasePath() { return file(QStringLiteral("TARVELO_2003.mdb")); }
+QString databasePath() {
+    return file(QStringLiteral("TARVELO_2003.mdb"));
+}
 
 } // namespace ProgramFolder

@@ -4,8 +4,7 @@
 
 namespace ProgramLocale {
 
-void apply()
-{
+void apply() {
     const QLocale system = QLocale::system();
     if (system.language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));

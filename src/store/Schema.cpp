@@ -64,16 +64,14 @@ struct Migration {
     QStringList statements;
 };
 
-QVector<Migration> migrations()
-{
+QVector<Migration> migrations() {
     QStringList version1;
     for (const char* sql : kVersion1)
         version1 << QString::fromUtf8(sql);
     return {{1, version1}};
 }
 
-void applyMigrations(Db::WriteTransaction& transaction, int fromVersion)
-{
+void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
     int reached = fromVersion;
     for (const Migration& migration : migrations()) {
         if (migration.version <= fromVersion)
@@ -90,20 +88,26 @@ void applyMigrations(Db::WriteTransaction& transaction, int fromVersion)
 
 namespace Schema {
 
-int currentVersion() { return migrations().constLast().version; }
-
-QStringList tableNames()
-{
-    return {QStringLiteral("Client"),         QStringLiteral("Provider"),
-            QStringLiteral("TC_Document"),    QStringLiteral("Users"),
-            QStringLiteral("TC_Rolls"),       QStringLiteral("TC_Inputs"),
-            QStringLiteral("TC_Measure"),     QStringLiteral("Suppliers_List_Prices"),
-            QStringLiteral("Project"),        QStringLiteral("Project_Detail"),
-            QStringLiteral("TC_OperatingValues"), QStringLiteral("Config")};
+int currentVersion() {
+    return migrations().constLast().version;
 }
 
-QString checkedTable(const QString& name)
-{
+QStringList tableNames() {
+    return {QStringLiteral("Client"),
+            QStringLiteral("Provider"),
+            QStringLiteral("TC_Document"),
+            QStringLiteral("Users"),
+            QStringLiteral("TC_Rolls"),
+            QStringLiteral("TC_Inputs"),
+            QStringLiteral("TC_Measure"),
+            QStringLiteral("Suppliers_List_Prices"),
+            QStringLiteral("Project"),
+            QStringLiteral("Project_Detail"),
+            QStringLiteral("TC_OperatingValues"),
+            QStringLiteral("Config")};
+}
+
+QString checkedTable(const QString& name) {
     for (const QString& table : tableNames()) {
         if (table.compare(name, Qt::CaseInsensitive) == 0)
             return table;
@@ -111,8 +115,7 @@ QString checkedTable(const QString& name)
     return {};
 }
 
-bool createDatabase()
-{
+bool createDatabase() {
     const QString finalPath = ProgramFolder::databasePath();
     const QString partialPath = finalPath + QStringLiteral(".new");
     QFile::remove(partialPath);
@@ -132,8 +135,7 @@ bool createDatabase()
     return true;
 }
 
-bool upgrade()
-{
+bool upgrade() {
     Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
     const std::optional<RecordArray> version =
         transaction.select({QStringLiteral("PRAGMA user_version"), {}});

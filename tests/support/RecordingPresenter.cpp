@@ -1,7 +1,6 @@
 #include "RecordingPresenter.h"
 
-Messages::Answer RecordingPresenter::show(const Messages::Box& box)
-{
+Messages::Answer RecordingPresenter::show(const Messages::Box& box) {
     m_boxes.append(box);
     if (box.buttons == Messages::Buttons::Ok)
         return Messages::Answer::Ok;
@@ -12,25 +11,24 @@ Messages::Answer RecordingPresenter::show(const Messages::Box& box)
     return m_answers.dequeue();
 }
 
-void RecordingPresenter::endProgram() { ++m_endRequests; }
+void RecordingPresenter::endProgram() {
+    ++m_endRequests;
+}
 
-Messages::Box RecordingPresenter::take()
-{
+Messages::Box RecordingPresenter::take() {
     if (m_boxes.isEmpty())
         return {};
     return m_boxes.takeFirst();
 }
 
-QString RecordingPresenter::describe() const
-{
+QString RecordingPresenter::describe() const {
     QStringList lines = m_problems;
     for (const Messages::Box& box : m_boxes)
         lines << QStringLiteral("unexpected box [%1]: %2").arg(box.title, box.text);
     return lines.join(QLatin1Char('\n'));
 }
 
-void RecordingPresenter::clear()
-{
+void RecordingPresenter::clear() {
     m_boxes.clear();
     m_answers.clear();
     m_problems.clear();

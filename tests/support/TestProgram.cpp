@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,8 +18,7 @@
 namespace {
 
 // The database with installation data is made once per test program and copied per test.
-QString templateDatabase()
-{
+QString templateDatabase() {
     static QTemporaryDir dir;
     static QString path;
     if (path.isEmpty()) {
@@ -30,8 +30,7 @@ QString templateDatabase()
     return path;
 }
 
-template <typename Use> auto withConnection(const QString& path, Use use)
-{
+template <typename Use> auto withConnection(const QString& path, Use use) {
     const QString name = QStringLiteral("test-direct");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -50,22 +49,31 @@ template <typename Use> auto withConnection(const QString& path, Use use)
 
 } // namespace
 
-TestProgram::TestProgram()
-{
+TestProgram::TestProgram() {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
     const QString source = templateDatabase();
     ProgramFolder::setPath(m_dir.path());
     if (!QFile::copy(source, databasePath()))
         qFatal("cannot copy the template database");
+    // The configured wallpaper is a real picture in the test's own folder.
+    const QString wallpaper = QDir(m_dir.path()).filePath(QStringLiteral("wallpaper.png"));
+    QImage picture(32, 20, QImage::Format_RGB32);
+    picture.fill(QColor(150, 98, 52));
+    picture.save(wallpaper, "PNG");
+    exec(QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"), {wallpaper});
     Messages::setPresenter(&m_messages);
 }
 
-TestProgram::~TestProgram() { Messages::setPresenter(nullptr); }
+TestProgram::~TestProgram() {
+    if (Messages::presenter() == &m_messages)
+        Messages::setPresenter(nullptr);
+}
 
-QString TestProgram::databasePath() const { return QDir(m_dir.path()).filePath("TARVELO_2003.mdb"); }
+QString TestProgram::databasePath() const {
+    return QDir(m_dir.path()).filePath("TARVELO_2003.mdb");
+}
 
-QVector<QVariantList> TestProgram::rows(const QString& sql, const QVariantList& values) const
-{
+QVector<QVariantList> TestProgram::rows(const QString& sql, const QVariantList& values) const {
     return withConnection(databasePath(), [&](QSqlDatabase db) {
         QVector<QVariantList> out;
         QSqlQuery query(db);
@@ -85,14 +93,12 @@ QVector<QVariantList> TestProgram::rows(const QString& sql, const QVariantList& 
     });
 }
 
-QVariant TestProgram::value(const QString& sql, const QVariantList& values) const
-{
+QVariant TestProgram::value(const QString& sql, const QVariantList& values) const {
     const QVector<QVariantList> found = rows(sql, values);
     return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
 }
 
-bool TestProgram::exec(const QString& sql, const QVariantList& values) const
-{
+bool TestProgram::exec(const QString& sql, const QVariantList& values) const {
     return withConnection(databasePath(), [&](QSqlDatabase db) {
         QSqlQuery query(db);
         if (!query.prepare(sql))
@@ -104,8 +110,7 @@ bool TestProgram::exec(const QString& sql, const QVariantList& values) const
 }
 
 qint64 TestProgram::addUser(const QString& nick, const QString& password, qint64 roleId,
-                            const QString& name, const QString& document)
-{
+                            const QString& name, const QString& document) {
     exec(QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password,"
                         " CreateDate) VALUES (?, ?, ?, ?, '3000000', ?, '2026-01-01')"),
          {roleId, name, document, nick, PasswordHash::hash(password)});

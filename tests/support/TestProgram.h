@@ -36,6 +36,6 @@ private:
 };
 
 // Fails the running test when a message box was shown that the test did not take.
-#define VERIFY_NO_UNEXPECTED_BOXES(program)                                                   \
-    QVERIFY2(!(program).messages().hasBoxes() && (program).messages().problems().isEmpty(),   \
+#define VERIFY_NO_UNEXPECTED_BOXES(program)                                                        \
+    QVERIFY2(!(program).messages().hasBoxes() && (program).messages().problems().isEmpty(),        \
              qPrintable((program).messages().describe()))
