@@ -200,12 +200,12 @@ void MenuCarpenter::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(twips(495));
     bar->setAutoFillBackground(true);
+    // A light wood strip, so the dark blue values read well on it.
     QPalette palette = bar->palette();
-    palette.setBrush(QPalette::Window, QBrush(Pictures::commonBackground()));
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(Pictures::paintWood(
+                                           QSize(1600, twips(495)), 495u, QColor(226, 200, 160)))));
     bar->setPalette(palette);
-    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"
-                                      " QLabel#LblUser, QLabel#LblRoll { color: white; }"));
+    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
 
     bar->addWidget(statusCaption("LblUser", QStringLiteral("Usuario"), bar));
     bar->addWidget(statusValueLabel("Lbl_Value_User", bar));
