@@ -129,6 +129,20 @@ RecordArray readAll(QSqlQuery& query) {
     return RecordArray(fields, std::move(rows));
 }
 
+// Runs one statement on a connection of its own; `take` reads what it needs from the query
+// while the connection is open. The connection is gone again before any failure is reported.
+template <typename Take>
+std::optional<Failure> runOnce(const QString& connectionString, const Statement& statement,
+                               Take take) {
+    Connection connection(connectionString);
+    if (connection.failure())
+        return connection.failure();
+    QSqlQuery query(connection.db());
+    if (std::optional<Failure> failure = run(query, statement))
+        return failure;
+    return take(query);
+}
+
 void reportRead(const Failure& failure, const ReadReport& report) {
     switch (failure.kind) {
     case Failure::NoRow:
@@ -176,22 +190,14 @@ void reportUnexpected(qint64 number, const QString& description) {
 
 std::optional<RecordArray> rowFetch(const QString& connectionString, const Statement& statement,
                                     const ReadReport& report) {
-    std::optional<Failure> failure;
     std::optional<RecordArray> rows;
-    {
-        Connection connection(connectionString);
-        failure = connection.failure();
-        if (!failure) {
-            QSqlQuery query(connection.db());
-            failure = run(query, statement);
-            if (!failure) {
-                rows = readAll(query);
-                if (rows->isEmpty())
-                    failure = Failure{Failure::NoRow, 3021, {}};
-            }
-        }
-    }
-    // The connection is gone before any box is shown.
+    const std::optional<Failure> failure =
+        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+            rows = readAll(query);
+            if (rows->isEmpty())
+                return Failure{Failure::NoRow, 3021, {}};
+            return std::nullopt;
+        });
     if (failure) {
         reportRead(*failure, report);
         return std::nullopt;
@@ -201,27 +207,20 @@ std::optional<RecordArray> rowFetch(const QString& connectionString, const State
 
 qint64 valueFetch(const QString& connectionString, const Statement& statement,
                   const ReadReport& report) {
-    std::optional<Failure> failure;
     qint64 result = 0;
-    {
-        Connection connection(connectionString);
-        failure = connection.failure();
-        if (!failure) {
-            QSqlQuery query(connection.db());
-            failure = run(query, statement);
-            if (!failure && !query.next())
-                failure = Failure{Failure::NoRow, 3021, {}};
-            if (!failure) {
-                const QVariant value = query.value(0);
-                bool isNumber = false;
-                result = value.toLongLong(&isNumber);
-                if (value.isNull())
-                    failure = Failure{Failure::Other, 94, QStringLiteral("invalid use of Null")};
-                else if (!isNumber)
-                    failure = Failure{Failure::Other, 13, QStringLiteral("type mismatch")};
-            }
-        }
-    }
+    const std::optional<Failure> failure =
+        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+            if (!query.next())
+                return Failure{Failure::NoRow, 3021, {}};
+            const QVariant value = query.value(0);
+            if (value.isNull())
+                return Failure{Failure::Other, 94, QStringLiteral("invalid use of Null")};
+            bool isNumber = false;
+            result = value.toLongLong(&isNumber);
+            if (!isNumber)
+                return Failure{Failure::Other, 13, QStringLiteral("type mismatch")};
+            return std::nullopt;
+        });
     if (failure) {
         reportRead(*failure, report);
         return 0;
@@ -230,15 +229,8 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
 }
 
 QString writeStatement(const QString& connectionString, const Statement& statement) {
-    std::optional<Failure> failure;
-    {
-        Connection connection(connectionString);
-        failure = connection.failure();
-        if (!failure) {
-            QSqlQuery query(connection.db());
-            failure = run(query, statement);
-        }
-    }
+    const std::optional<Failure> failure = runOnce(
+        connectionString, statement, [](QSqlQuery&) -> std::optional<Failure> { return {}; });
     if (failure) {
         reportWrite(*failure);
         return {};
