@@ -1,5 +1,7 @@
 #include "ScreenCatalogue.h"
 
+#include "Admin_ValuesFact.h"
+
 #include <QWidget>
 #include <map>
 
@@ -7,7 +9,9 @@ namespace {
 
 std::map<QString, ScreenFactory>& factories()
 {
-    static std::map<QString, ScreenFactory> table{};
+    static std::map<QString, ScreenFactory> table{
+        {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
+    };
     return table;
 }
 
