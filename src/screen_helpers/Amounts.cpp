@@ -22,10 +22,13 @@ QString grouped(qint64 amount) {
 } // namespace
 
 qint64 roundHalfEven(double value) {
-    const double nearest = std::round(value); // halves away from zero
+    // Beyond what 64 bits hold an amount stays at the limit instead of wrapping.
+    constexpr double kLimit = 9.2e18;
+    if (!(std::fabs(value) < kLimit))
+        return value < 0 ? -qint64(kLimit) : qint64(kLimit);
     if (std::fabs(value - std::trunc(value)) == 0.5)
         return qint64(2.0 * std::round(value / 2.0));
-    return qint64(nearest);
+    return qint64(std::round(value));
 }
 
 QString display(qint64 amount) {

@@ -235,6 +235,7 @@ void TestScreenHelpers::roundsHalfToEven_data() {
     QTest::newRow("-2.5") << -2.5 << qint64(-2);
     QTest::newRow("99.9") << 99.9 << qint64(100);
     QTest::newRow("83.25") << 83.25 << qint64(83);
+    QTest::newRow("beyond 64 bits") << 1e30 << qint64(9200000000000000000);
 }
 
 void TestScreenHelpers::roundsHalfToEven() {
