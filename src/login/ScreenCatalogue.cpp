@@ -1,12 +1,17 @@
 #include "ScreenCatalogue.h"
 
+#include "Admin_ValuesFact.h"
+
 #include <QWidget>
 #include <map>
 
 namespace {
 
 std::map<QString, ScreenFactory>& factories() {
-    static std::map<QString, ScreenFactory> table{};
+    // One line a screen.
+    static std::map<QString, ScreenFactory> table{
+        {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
+    };
     return table;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// Money is kept in whole units as 64-bit integers. These are the program's three ways of
+// writing an amount and its one way of reading one, all in the default locale (QLocale()):
+//   display "####,####"  thousands grouped by the locale's separator, no decimals;
+//   plain   "##"         the digits alone, for storing and exporting;
+//   typing  "###,###"    the grouping applied while the user types an amount.
+// Zero is written as an empty text in all three; a negative amount keeps its leading minus.
+namespace Amounts {
+
+// The nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+qint64 roundHalfEven(double value);
+
+QString display(qint64 amount);
+QString plain(qint64 amount);
+QString typing(qint64 amount);
+
+// A number as the locale writes it: blanks around it, an optional sign, digits with the
+// locale's thousands separators anywhere between them and at most one decimal separator.
+// nullopt for anything else, the empty text included.
+std::optional<double> parse(const QString& text);
+
+// An amount read back from a label or a box: an empty text is 0, a number is rounded half to
+// even, and a text that is no number reads as 0.
+qint64 read(const QString& text);
+
+} // namespace Amounts

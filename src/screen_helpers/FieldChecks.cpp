@@ -1,0 +1,80 @@
+#include "FieldChecks.h"
+
+#include "Amounts.h"
+#include "Messages.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+namespace Fields {
+
+QString Validate_Numeric(const QString& text_value) {
+    if (text_value.isEmpty() || Amounts::parse(text_value))
+        return text_value;
+    Messages::show(QStringLiteral("Solo acepta numero  "), Messages::Icon::Warning,
+                   Messages::Buttons::Ok, QStringLiteral("Error!"));
+    return text_value.left(text_value.size() - 1);
+}
+
+void AddMiles(QLineEdit* objText) {
+    const QString text = objText->text();
+    const std::optional<double> value = Amounts::parse(text);
+    if (!value)
+        return;
+    const QString formatted = Amounts::typing(Amounts::roundHalfEven(*value));
+    if (formatted == text)
+        return;
+    const int caret = objText->cursorPosition();
+    objText->setText(formatted);
+    objText->setCursorPosition(std::min(caret + 1, int(formatted.size())));
+}
+
+int Validate_Emails(const QString& Validate_S_Email) {
+    if (!Validate_S_Email.contains(QLatin1Char('@')))
+        return 1;
+    static const char* const endings[] = {".gov",  ".com", ".net", ".org", ".biz", ".info",
+                                          ".name", ".us",  ".tv",  ".in",  ".cc"};
+    for (const char* ending : endings) {
+        if (Validate_S_Email.contains(QLatin1String(ending), Qt::CaseInsensitive))
+            return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// Writing the text back only when it changed keeps the caret where the user is typing.
+void writeBack(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+void keepNumeric(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field] { writeBack(field, Validate_Numeric(field->text())); });
+}
+
+void keepAmount(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+        AddMiles(field);
+        writeBack(field, Validate_Numeric(field->text()));
+    });
+}
+
+void markEmpty(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+void markFilled(QWidget* field) {
+    markEmpty(field, Qt::white);
+}
+
+QColor background(const QWidget* field) {
+    return field->palette().color(QPalette::Base);
+}
+
+} // namespace Fields

@@ -1,0 +1,52 @@
+#include "FormParts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace FormParts {
+
+QLabel* caption(const QString& objectName, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+    return label;
+}
+
+QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(12);
+    edit->setFont(font);
+    if (centred)
+        edit->setAlignment(Qt::AlignCenter);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(palette);
+    return edit;
+}
+
+QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool grey) {
+    auto* push = new QPushButton(text, parent);
+    push->setObjectName(objectName);
+    QFont font(QStringLiteral("Century Gothic"));
+    font.setPointSizeF(9);
+    font.setBold(true);
+    push->setFont(font);
+    QPalette palette = push->palette();
+    palette.setColor(QPalette::Button, grey ? QColor(192, 192, 192) : QColor(236, 233, 216));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    push->setPalette(palette);
+    return push;
+}
+
+} // namespace FormParts

@@ -1,0 +1,93 @@
+#include "GridPainting.h"
+
+#include "Amounts.h"
+#include "FlexGrid.h"
+
+namespace GridPaint {
+namespace {
+
+// Redraw stays off for the life of the guard.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid& grid)
+        : m_grid(grid) {
+        m_grid.setRedraw(false);
+    }
+    ~RedrawOff() { m_grid.setRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    FlexGrid& m_grid;
+};
+
+void paintBack(FlexGrid& grid, int row, int col, const QColor& colour) {
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setCellBackColor(colour);
+}
+
+} // namespace
+
+void pvSetColors(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2) {
+    RedrawOff off(objFlexgrid);
+    objFlexgrid.setBackColor(lColor1);
+    for (int row = 1; row < objFlexgrid.Rows(); row += 2) {
+        for (int col = 0; col < objFlexgrid.Cols(); ++col)
+            paintBack(objFlexgrid, row, col, lColor2);
+    }
+}
+
+void pvSetColorsColumns(FlexGrid& objFlexgrid, int column, const QColor& lColor) {
+    if (column < 0 || column >= objFlexgrid.Cols())
+        return;
+    RedrawOff off(objFlexgrid);
+    for (int row = 1; row < objFlexgrid.Rows(); ++row)
+        paintBack(objFlexgrid, row, column, lColor);
+}
+
+void ColorsColumns(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2) {
+    RedrawOff off(objFlexgrid);
+    for (int col = 0; col < objFlexgrid.Cols(); ++col) {
+        for (int row = 1; row < objFlexgrid.Rows(); ++row)
+            paintBack(objFlexgrid, row, col, col % 2 == 0 ? lColor2 : lColor1);
+    }
+}
+
+void PaintText(FlexGrid& objFlexgrid, int column, const QColor& color, const QString& texto) {
+    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
+        if (objFlexgrid.TextMatrix(row, column) != texto)
+            continue;
+        objFlexgrid.setRow(row);
+        objFlexgrid.setCol(column);
+        objFlexgrid.setCellForeColor(color);
+        objFlexgrid.setCellAlignment(Qt::AlignCenter);
+    }
+    objFlexgrid.setRow(1);
+    objFlexgrid.setCol(1);
+}
+
+void NumbersNegative(FlexGrid& objFlexgrid, int column, const QColor& color) {
+    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
+        const std::optional<double> value = Amounts::parse(objFlexgrid.TextMatrix(row, column));
+        if (!value || *value >= 0)
+            continue;
+        objFlexgrid.setRow(row);
+        objFlexgrid.setCol(column);
+        objFlexgrid.setCellForeColor(color);
+    }
+    objFlexgrid.setRow(1);
+    objFlexgrid.setCol(1);
+}
+
+qint64 Sum_Columns(FlexGrid& objFlexgrid, int column) {
+    RedrawOff off(objFlexgrid);
+    qint64 total = 0;
+    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
+        const std::optional<double> value = Amounts::parse(objFlexgrid.TextMatrix(row, column));
+        total = Amounts::roundHalfEven(double(total) + value.value_or(0.0));
+    }
+    return total;
+}
+
+} // namespace GridPaint
