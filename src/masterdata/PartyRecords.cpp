@@ -1,0 +1,118 @@
+#include "PartyRecords.h"
+
+#include "C_Connections.h"
+#include "Database.h"
+#include "Dates.h"
+#include "Messages.h"
+
+namespace PartyRecords {
+namespace {
+
+const QString kNoSearchRow = QStringLiteral("La consulta realizada NO existe!!!");
+
+// Every read joins the party to its document type: a party whose type is unknown is neither
+// found, listed nor counted.
+QString joined(const Party& party) {
+    return QStringLiteral(" FROM TC_Document INNER JOIN %1 ON TC_Document.Id = %1.IdDocument ")
+        .arg(party.table);
+}
+
+QVariantList values(const Fields& fields) {
+    return {fields.Name,  fields.IdDocument, fields.Documents,    fields.StreetAddress,
+            fields.Phone, fields.Email,      fields.Observations, fields.Id_User};
+}
+
+} // namespace
+
+const Party& client() {
+    static const Party party{
+        QStringLiteral("Client"), QStringLiteral("Id_user"), QStringLiteral("Project"),
+        QStringLiteral("Id_Client"),
+        QStringLiteral("El cliente tiene proyectos registrados y no se puede eliminar.")};
+    return party;
+}
+
+const Party& provider() {
+    static const Party party{QStringLiteral("Provider"), QStringLiteral("Id_User"),
+                             QStringLiteral("Suppliers_List_Prices"), QStringLiteral("Id_Provider"),
+                             QStringLiteral("El proveedor tiene precios registrados en la lista "
+                                            "de precios y no se puede eliminar.")};
+    return party;
+}
+
+std::optional<RecordArray> search(const Party& party, const QString& op_Search,
+                                  const QString& value, const QString& connectionString) {
+    const QString column =
+        op_Search == QLatin1String("Name") ? QStringLiteral("Name") : QStringLiteral("Documents");
+    const QString sql =
+        QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
+                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.IdDocument")
+            .arg(party.table) +
+        joined(party) + QStringLiteral("WHERE %1.%2 = ? ORDER BY %1.Id").arg(party.table, column);
+    return Db::rowFetch(connectionString, {sql, {value}}, {kNoSearchRow});
+}
+
+std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
+    const QString sql =
+        QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
+                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate")
+            .arg(party.table) +
+        joined(party) + QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
+    return Db::rowFetch(C_Connections().StringConnect_Access(), {sql, {}}, {noRowText});
+}
+
+qint64 count(const Party& party, const QString& noRowText) {
+    const QString sql = QStringLiteral("SELECT count(%1.Id)").arg(party.table) + joined(party);
+    return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {}}, {noRowText});
+}
+
+QString add(const Party& party, const Fields& fields) {
+    QVariantList bound = values(fields);
+    bound << Dates::todayStored();
+    return Db::writeStatement(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("INSERT INTO %1 (Name, IdDocument, Documents, StreetAddress, Phone, "
+                        "Email, Observations, %2, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+             .arg(party.table, party.userColumn),
+         bound});
+}
+
+QString update(const Party& party, qint64 id, const Fields& fields) {
+    QVariantList bound = values(fields);
+    bound << Dates::todayStored() << id;
+    return Db::writeStatement(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("UPDATE %1 SET Name = ?, IdDocument = ?, Documents = ?, "
+                        "StreetAddress = ?, Phone = ?, Email = ?, Observations = ?, %2 = ?, "
+                        "CreateDate = ? WHERE %1.Id = ?")
+             .arg(party.table, party.userColumn),
+         bound});
+}
+
+QString remove(const Party& party, qint64 id) {
+    bool referred = false;
+    QString result;
+    {
+        // The check and the delete see the same rows: nothing can refer to the party between
+        // the two.
+        Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
+        const std::optional<RecordArray> referring =
+            transaction.select({QStringLiteral("SELECT count(*) FROM %1 WHERE %1.%2 = ?")
+                                    .arg(party.referringTable, party.referringColumn),
+                                {id}});
+        referred = referring && !referring->isEmpty() && referring->number(0, 0) > 0;
+        if (!referred) {
+            transaction.exec(
+                {QStringLiteral("DELETE FROM %1 WHERE %1.Id = ?").arg(party.table), {id}});
+            result = transaction.commit();
+        }
+    }
+    if (referred) {
+        Messages::show(party.refusalText, Messages::Icon::Warning, Messages::Buttons::Ok,
+                       QStringLiteral("Error"));
+        return {};
+    }
+    return result;
+}
+
+} // namespace PartyRecords

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RecordArray.h"
+
+#include <QString>
+#include <optional>
+
+// Clients and providers are kept alike: a name, a document type and number, contact data, the
+// user who wrote the row and the day of that write. This is the one implementation behind
+// C_CRUD_client and C_CRUD_Provider; what differs between the two is data.
+namespace PartyRecords {
+
+struct Party {
+    QString table;           // "Client" or "Provider"
+    QString userColumn;      // the column that holds the writing user's Users.Id
+    QString referringTable;  // rows that keep a party from being deleted ...
+    QString referringColumn; // ... through this column
+    QString refusalText;     // why such a party cannot be deleted
+};
+
+const Party& client();
+const Party& provider();
+
+struct Fields {
+    QString Name;
+    qint64 IdDocument = 0;
+    QString Documents;
+    QString StreetAddress;
+    QString Phone;
+    QString Email;
+    QString Observations;
+    qint64 Id_User = 0;
+};
+
+// Rows: Name, document type name, Documents, StreetAddress, Phone, Email, Observations,
+// IdDocument. op_Search "Name" compares the name, anything else the document number.
+std::optional<RecordArray> search(const Party& party, const QString& op_Search,
+                                  const QString& value, const QString& connectionString);
+// Rows: Name, document type name, Documents, StreetAddress, Phone, Email, Observations,
+// CreateDate; by name.
+std::optional<RecordArray> list(const Party& party, const QString& noRowText);
+qint64 count(const Party& party, const QString& noRowText);
+
+QString add(const Party& party, const Fields& fields);
+QString update(const Party& party, qint64 id, const Fields& fields);
+// Refuses, with a message naming why, while other rows still refer to the party.
+QString remove(const Party& party, qint64 id);
+
+} // namespace PartyRecords

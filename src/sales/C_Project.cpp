@@ -1,0 +1,258 @@
+#include "C_Project.h"
+
+#include "C_Connections.h"
+#include "Database.h"
+#include "Dates.h"
+#include "Messages.h"
+
+#include <QLocale>
+#include <QSet>
+
+namespace {
+
+const QString kNoEntry = QStringLiteral("El insumo NO existe!!!");
+const QString kNoReceipt = QStringLiteral("El recibo ingresado NO existe!!!");
+const QString kAll = QStringLiteral("All");
+
+QString data() {
+    return C_Connections().StringConnect_Access();
+}
+QString consult() {
+    return C_Connections().StringConnect_Access_consult();
+}
+
+std::optional<RecordArray> fetch(const QString& sql, const QVariantList& values) {
+    return Db::rowFetch(data(), {sql, values}, {kNoEntry});
+}
+
+qint64 count(const QString& sql, const QVariantList& values) {
+    return Db::valueFetch(consult(), {sql, values}, {kNoReceipt});
+}
+
+// An open invoice is listed with its client: one without a stored client is left out.
+const QString kOpenInvoices =
+    QStringLiteral(" FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
+                   " WHERE Project.CampoType_Operator = 'Factura'"
+                   " AND Project.State_Project = 'inicial'");
+
+const QString kClientProjects = QStringLiteral(" FROM Project WHERE Project.Id_Client = ?");
+const QString kOfKind = QStringLiteral(" AND Project.CampoType_Operator = ?");
+
+Db::Statement insertProject(const C_Project::Header& header) {
+    return {QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
+                           "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
+                           "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
+                           "VR_Saldo, Id_User) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {header.CampoType_Operator, C_Project::stateForKind(header.CampoType_Operator),
+             header.Id_Operator, header.Id_Client, header.Description,
+             Dates::toStored(header.CreateDate), header.TimeOfManufacture, header.VR_Inputs,
+             header.VR_Labor, header.VR_Winner, header.VR_Subtotal, header.VR_Iva, header.VR_Total,
+             header.VR_Abono, header.VR_Saldo, header.Id_User}};
+}
+
+Db::Statement insertLine(qint64 Id_Project, const QString& kind, const C_Project::Line& line) {
+    return {QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                           "Measure, Quantity, VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {Id_Project, kind, line.Description, line.Measure, line.Quantity, line.VR_Unit,
+             line.VR_Total}};
+}
+
+// A project without a readable date would never expire nor show its day: it is not stored.
+bool refuseInvalidDate(const QDate& date) {
+    if (date.isValid())
+        return false;
+    Messages::show(QStringLiteral("La fecha del proyecto no es válida; no se guardó."),
+                   Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
+    return true;
+}
+
+} // namespace
+
+QString C_Project::stateForKind(const QString& kind) {
+    if (kind == QStringLiteral("Factura"))
+        return QStringLiteral("inicial");
+    if (kind == QStringLiteral("Cotización"))
+        return QStringLiteral("valida");
+    if (kind == QStringLiteral("Venta"))
+        return QStringLiteral("Cancelado");
+    return QStringLiteral("");
+}
+
+QDate C_Project::screenDate(const QString& text) {
+    const QLocale locale;
+    QDate date = locale.toDate(text.trimmed(), QLocale::ShortFormat);
+    if (!date.isValid())
+        return Dates::fromStored(text);
+    // A two-digit year reads as 19yy; it belongs to the century around today.
+    if (!locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy"))) {
+        const int earliest = QDate::currentDate().year() - 80;
+        while (date.year() < earliest)
+            date = date.addYears(100);
+    }
+    return date;
+}
+
+std::optional<RecordArray> C_Project::Charge_GProject() const {
+    return fetch(QStringLiteral("SELECT Project.Id_Operator, Client.Name, Project.VR_Total") +
+                     kOpenInvoices + QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id"),
+                 {});
+}
+
+qint64 C_Project::Q_Charge_GProject() const {
+    return count(QStringLiteral("SELECT count(Project.Id)") + kOpenInvoices, {});
+}
+
+QString C_Project::Update_Project(qint64 id) const {
+    return Db::writeStatement(data(),
+                              {QStringLiteral("UPDATE Project SET State_Project = 'Cancelado' "
+                                              "WHERE Project.Id = ?"),
+                               {id}});
+}
+
+std::optional<RecordArray> C_Project::SearchDetailsProject(qint64 Id_Project) const {
+    return fetch(QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, "
+                                "Project_Detail.Quantity, Project_Detail.VR_Unit, "
+                                "Project_Detail.VR_Total FROM Project_Detail "
+                                "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.Id"),
+                 {Id_Project});
+}
+
+std::optional<RecordArray> C_Project::SearchDetailsProject_ID(qint64 Id_Project) const {
+    return fetch(QStringLiteral("SELECT Project_Detail.Id FROM Project_Detail "
+                                "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.Id"),
+                 {Id_Project});
+}
+
+qint64 C_Project::Q_SearchDetailsProject(qint64 Id_Project) const {
+    return count(QStringLiteral("SELECT count(Project_Detail.Id) FROM Project_Detail "
+                                "WHERE Project_Detail.Id_Project = ?"),
+                 {Id_Project});
+}
+
+std::optional<RecordArray> C_Project::DateProjectDetail(qint64 Id_Number) const {
+    return fetch(QStringLiteral("SELECT Project.Description, Project.VR_Total, Project.VR_Saldo"
+                                " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
+                                " WHERE Project.Id_Operator = ?"
+                                " AND Project.CampoType_Operator = 'Factura'"
+                                " ORDER BY Project.Id_Operator, Project.Id"),
+                 {Id_Number});
+}
+
+QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProviderFact,
+                                        const QString& Vr_FactProvider,
+                                        const QString& Winner_Loser) const {
+    return Db::writeStatement(data(),
+                              {QStringLiteral("UPDATE Project_Detail SET NumberProviderFact = ?, "
+                                              "Vr_FactProvider = ?, Winner_Loser = ? "
+                                              "WHERE Project_Detail.Id = ?"),
+                               {NumberProviderFact, Vr_FactProvider, Winner_Loser, id}});
+}
+
+std::optional<RecordArray> C_Project::SearchProjectClient(qint64 Id_Client,
+                                                          const QString& TypeOperative) const {
+    const QString columns = QStringLiteral(
+        "SELECT Project.Description, Project.CreateDate, Project.VR_Total, Project.State_Project");
+    const QString order = QStringLiteral(" ORDER BY Project.Id");
+    if (TypeOperative == kAll)
+        return fetch(columns + kClientProjects + order, {Id_Client});
+    return fetch(columns + kClientProjects + kOfKind + order, {Id_Client, TypeOperative});
+}
+
+qint64 C_Project::Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const {
+    const QString columns = QStringLiteral("SELECT count(Project.Id)");
+    if (TypeOperative == kAll)
+        return count(columns + kClientProjects, {Id_Client});
+    return count(columns + kClientProjects + kOfKind, {Id_Client, TypeOperative});
+}
+
+qint64 C_Project::Q_Project(const QString& Type_operator) const {
+    return count(QStringLiteral("SELECT count(Project.Id_Operator) FROM Project "
+                                "WHERE Project.CampoType_Operator = ?"),
+                 {Type_operator});
+}
+
+qint64 C_Project::Recover_IDProject(const QString& Type_operator) const {
+    return count(QStringLiteral("SELECT max(Project.Id) FROM Project "
+                                "WHERE Project.CampoType_Operator = ?"),
+                 {Type_operator});
+}
+
+QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Operator,
+                               qint64 Id_Client, const QString& Description,
+                               const QDate& CreateDate, qint64 TimeOfManufacture, qint64 VR_Inputs,
+                               qint64 VR_Labor, qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva,
+                               qint64 VR_Total, qint64 VR_Abono, qint64 VR_Saldo,
+                               qint64 Id_User) const {
+    if (refuseInvalidDate(CreateDate))
+        return {};
+    const Header header{CampoType_Operator, Id_Operator,       Id_Client, Description,
+                        CreateDate,         TimeOfManufacture, VR_Inputs, VR_Labor,
+                        VR_Winner,          VR_Subtotal,       VR_Iva,    VR_Total,
+                        VR_Abono,           VR_Saldo,          Id_User};
+    return Db::writeStatement(data(), insertProject(header));
+}
+
+QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
+                                     const QString& CampoType_Operator, const QString& Description,
+                                     const QString& Quantity, const QString& VR_Unit,
+                                     const QString& VR_Total) const {
+    return Db::writeStatement(data(),
+                              insertLine(Id_Project, CampoType_Operator,
+                                         {Description, Measure, Quantity, VR_Unit, VR_Total}));
+}
+
+std::optional<qint64> C_Project::Save_Project(const Header& header,
+                                              const QVector<Line>& lines) const {
+    if (refuseInvalidDate(header.CreateDate))
+        return std::nullopt;
+    Db::WriteTransaction transaction(data());
+    const std::optional<qint64> id = transaction.insert(insertProject(header));
+    for (const Line& line : lines)
+        transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));
+    if (transaction.commit() != Db::kOk)
+        return std::nullopt;
+    return id;
+}
+
+QString C_Project::Finish_Reconciliation(qint64 Id_Project,
+                                         const QVector<Reconciliation>& lines) const {
+    bool incomplete = false;
+    QString result;
+    {
+        Db::WriteTransaction transaction(data());
+        const std::optional<RecordArray> stored =
+            transaction.select({QStringLiteral("SELECT Project_Detail.Id FROM Project_Detail "
+                                               "WHERE Project_Detail.Id_Project = ?"),
+                                {Id_Project}});
+        if (stored) {
+            QSet<qint64> storedIds;
+            for (qint64 row = 0; row < stored->rowCount(); ++row)
+                storedIds.insert(stored->number(0, row));
+            QSet<qint64> givenIds;
+            for (const Reconciliation& line : lines)
+                givenIds.insert(line.id);
+            incomplete = givenIds != storedIds || givenIds.size() != lines.size();
+        }
+        if (!incomplete) {
+            // After a failed read every step is skipped and the commit reports it.
+            for (const Reconciliation& line : lines)
+                transaction.exec(
+                    {QStringLiteral("UPDATE Project_Detail SET "
+                                    "NumberProviderFact = ?, Vr_FactProvider = ?, "
+                                    "Winner_Loser = ? WHERE Project_Detail.Id = ?"),
+                     {line.NumberProviderFact, line.Vr_FactProvider, line.Winner_Loser, line.id}});
+            transaction.exec({QStringLiteral("UPDATE Project SET State_Project = 'Cancelado' "
+                                             "WHERE Project.Id = ?"),
+                              {Id_Project}});
+            result = transaction.commit();
+        }
+    }
+    if (incomplete) {
+        Messages::show(QStringLiteral("La conciliación debe incluir cada línea del proyecto una "
+                                      "sola vez; no se guardó."),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
+        return {};
+    }
+    return result;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "RecordArray.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// Projects: invoices ("Factura"), quotations ("Cotización") and minimum sales ("Venta"), each a
+// Project row with its Project_Detail lines. Identifiers, counts and amounts are 64-bit whole
+// numbers; dates are stored as ISO text.
+class C_Project {
+public:
+    // Everything a new project row holds; the state follows from the kind.
+    struct Header {
+        QString CampoType_Operator;
+        qint64 Id_Operator = 0; // the project's number within its kind
+        qint64 Id_Client = 0;
+        QString Description;
+        QDate CreateDate;
+        qint64 TimeOfManufacture = 0;
+        qint64 VR_Inputs = 0;
+        qint64 VR_Labor = 0;
+        qint64 VR_Winner = 0;
+        qint64 VR_Subtotal = 0;
+        qint64 VR_Iva = 0;
+        qint64 VR_Total = 0;
+        qint64 VR_Abono = 0;
+        qint64 VR_Saldo = 0;
+        qint64 Id_User = 0;
+    };
+    // One line of a project, its values as texts.
+    struct Line {
+        QString Description;
+        QString Measure;
+        QString Quantity;
+        QString VR_Unit;
+        QString VR_Total;
+    };
+    // What reconciling one line writes.
+    struct Reconciliation {
+        qint64 id = 0; // Project_Detail.Id
+        QString NumberProviderFact;
+        QString Vr_FactProvider;
+        QString Winner_Loser;
+    };
+
+    // The state a new project of the kind is stored with: "inicial", "valida", "Cancelado",
+    // or empty for an unknown kind.
+    static QString stateForKind(const QString& kind);
+    // The date a sales screen shows, read back from its short-date text; a two-digit year is
+    // taken in the century around today. ISO text is accepted too; invalid when unreadable.
+    static QDate screenDate(const QString& text);
+
+    // Open invoices with their client: Id_Operator, client name, VR_Total, by number.
+    std::optional<RecordArray> Charge_GProject() const;
+    qint64 Q_Charge_GProject() const;
+    // Closes a project: its state becomes "Cancelado".
+    QString Update_Project(qint64 id) const;
+
+    // A project's lines in the order they were stored: Description, Measure, Quantity,
+    // VR_Unit, VR_Total; their keys in the same order; their number.
+    std::optional<RecordArray> SearchDetailsProject(qint64 Id_Project) const;
+    std::optional<RecordArray> SearchDetailsProject_ID(qint64 Id_Project) const;
+    qint64 Q_SearchDetailsProject(qint64 Id_Project) const;
+
+    // One invoice by its number: Description, VR_Total, VR_Saldo.
+    std::optional<RecordArray> DateProjectDetail(qint64 Id_Number) const;
+    QString Update_DatailProject(qint64 id, const QString& NumberProviderFact,
+                                 const QString& Vr_FactProvider, const QString& Winner_Loser) const;
+
+    // One client's projects of a kind, or of every kind for "All": Description, CreateDate
+    // (ISO text), VR_Total, State_Project.
+    std::optional<RecordArray> SearchProjectClient(qint64 Id_Client,
+                                                   const QString& TypeOperative) const;
+    qint64 Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const;
+
+    // How many projects of the kind are stored; the next number is this plus 1.
+    qint64 Q_Project(const QString& Type_operator) const;
+    // The highest Project.Id of the kind.
+    qint64 Recover_IDProject(const QString& Type_operator) const;
+
+    QString Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,
+                        const QString& Description, const QDate& CreateDate,
+                        qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
+                        qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
+                        qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User) const;
+    QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
+                              const QString& CampoType_Operator, const QString& Description,
+                              const QString& Quantity, const QString& VR_Unit,
+                              const QString& VR_Total) const;
+
+    // Stores a project and all its lines in one transaction and answers the new row's own
+    // Project.Id; nothing is stored and nullopt comes back (after a report) when any part
+    // fails.
+    std::optional<qint64> Save_Project(const Header& header, const QVector<Line>& lines) const;
+    // Writes the reconciliation of every line of a project and closes it ("Cancelado") in one
+    // transaction. The lines must be exactly the project's lines; otherwise nothing is written.
+    // "OK", or empty after a report.
+    QString Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines) const;
+};

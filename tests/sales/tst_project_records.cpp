@@ -1,0 +1,448 @@
+#include "C_Project.h"
+#include "Database.h"
+#include "Dates.h"
+#include "TestProgram.h"
+
+#include <QLocale>
+#include <QtTest>
+
+namespace {
+
+const QString kInvoice = QStringLiteral("Factura");
+const QString kQuote = QStringLiteral("Cotización");
+const QString kSale = QStringLiteral("Venta");
+
+C_Project::Header header(const QString& kind, qint64 number, qint64 client = 1,
+                         const QString& description = QStringLiteral("COCINA INTEGRAL")) {
+    C_Project::Header h;
+    h.CampoType_Operator = kind;
+    h.Id_Operator = number;
+    h.Id_Client = client;
+    h.Description = description;
+    h.CreateDate = QDate(2026, 3, 5);
+    h.TimeOfManufacture = 12;
+    h.VR_Inputs = 1000000;
+    h.VR_Labor = 800000;
+    h.VR_Winner = 300000;
+    h.VR_Subtotal = 2100000;
+    h.VR_Iva = 399000;
+    h.VR_Total = 2499000;
+    h.VR_Abono = 1000000;
+    h.VR_Saldo = 1499000;
+    h.Id_User = 7;
+    return h;
+}
+
+QString add(const C_Project::Header& h) {
+    return C_Project().Add_Project(h.CampoType_Operator, h.Id_Operator, h.Id_Client, h.Description,
+                                   h.CreateDate, h.TimeOfManufacture, h.VR_Inputs, h.VR_Labor,
+                                   h.VR_Winner, h.VR_Subtotal, h.VR_Iva, h.VR_Total, h.VR_Abono,
+                                   h.VR_Saldo, h.Id_User);
+}
+
+const QVector<C_Project::Line> kLines{
+    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), QStringLiteral("3"),
+     QStringLiteral("98000"), QStringLiteral("294000")},
+    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"),
+     QStringLiteral("12"), QStringLiteral("4500"), QStringLiteral("54000")},
+    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), QStringLiteral("1"),
+     QStringLiteral("65000"), QStringLiteral("65000")},
+};
+
+void addClient(TestProgram& program, qint64 id, const QString& name) {
+    program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) VALUES (?, ?, 0, ?)",
+                 {id, name, QString::number(id * 100)});
+}
+
+QStringList rowTexts(const RecordArray& rows, qint64 row) {
+    QStringList out;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        out << rows.text(f, row);
+    return out;
+}
+
+qint64 count(TestProgram& program, const QString& table) {
+    return program.value("SELECT count(*) FROM " + table).toLongLong();
+}
+
+} // namespace
+
+class TestProjectRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numbersRunPerKind();
+    void stateFollowsTheKind_data();
+    void stateFollowsTheKind();
+    void projectIsStoredAsGiven();
+    void screenDateReadsTheShownDate_data();
+    void screenDateReadsTheShownDate();
+    void unreadableDateIsRefused();
+    void highestIdOfAKind();
+    void linesComeBackInTheirOrder();
+    void openInvoicesWithTheirClient();
+    void noOpenInvoiceWarns();
+    void invoiceByNumber();
+    void clientHistoryByKind_data();
+    void clientHistoryByKind();
+    void singleReconciliationWrites();
+
+    void saveStoresProjectAndLinesTogether();
+    void saveAnswersItsOwnRowEvenWhenANewerOneExists();
+    void saveStoresNothingWhenALineFails();
+    void reconciliationIsAllOrNothing();
+    void reconciliationMustCoverEveryLine_data();
+    void reconciliationMustCoverEveryLine();
+};
+
+void TestProjectRecords::numbersRunPerKind() {
+    TestProgram program;
+    const C_Project projects;
+    QCOMPARE(projects.Q_Project(kInvoice), 0);
+    for (const QString& kind : {kInvoice, kQuote}) {
+        for (int n = 0; n < 5; ++n)
+            QCOMPARE(add(header(kind, projects.Q_Project(kind) + 1)), Db::kOk);
+    }
+    QCOMPARE(projects.Q_Project(kInvoice), 5);
+    QCOMPARE(projects.Q_Project(kQuote), 5);
+    QCOMPARE(projects.Q_Project(kSale), 0);
+    QCOMPARE(program.rows("SELECT CampoType_Operator, Id_Operator FROM Project "
+                          "WHERE Id_Operator = 5 ORDER BY Id"),
+             (QVector<QVariantList>{{kInvoice, 5}, {kQuote, 5}}));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::stateFollowsTheKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("invoice") << kInvoice << QStringLiteral("inicial");
+    QTest::newRow("quotation") << kQuote << QStringLiteral("valida");
+    QTest::newRow("minimum sale") << kSale << QStringLiteral("Cancelado");
+    QTest::newRow("kind in other case") << QStringLiteral("factura") << QString("");
+    QTest::newRow("unknown kind") << QStringLiteral("Pedido") << QString("");
+}
+
+void TestProjectRecords::stateFollowsTheKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, state);
+    TestProgram program;
+    QCOMPARE(add(header(kind, 1)), Db::kOk);
+    QCOMPARE(C_Project().Save_Project(header(kind, 2), {}).has_value(), true);
+    const QVector<QVariantList> stored = program.rows("SELECT State_Project FROM Project");
+    QCOMPARE(stored.size(), 2);
+    for (const QVariantList& row : stored) {
+        QVERIFY(!row.at(0).isNull());
+        QCOMPARE(row.at(0).toString(), state);
+    }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::projectIsStoredAsGiven() {
+    TestProgram program;
+    C_Project::Header h = header(kQuote, 3, 4, QStringLiteral("CLÓSET D'ANA \"ESQUINERO\""));
+    h.VR_Total = 5000000000LL; // beyond 32 bits
+    QCOMPARE(add(h), Db::kOk);
+    QCOMPARE(program.rows("SELECT CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+                          "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, "
+                          "VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User "
+                          "FROM Project"),
+             (QVector<QVariantList>{{kQuote, "valida", 3, 4, "CLÓSET D'ANA \"ESQUINERO\"",
+                                     "2026-03-05", 12, 1000000, 800000, 300000, 2100000, 399000,
+                                     5000000000LL, 1000000, 1499000, 7}}));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::screenDateReadsTheShownDate_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("today") << QString() << today;
+    QTest::newRow("start of year") << QString() << QDate(today.year(), 1, 1);
+    QTest::newRow("stored text") << QStringLiteral("2026-03-05") << QDate(2026, 3, 5);
+    QTest::newRow("not a date") << QStringLiteral("mañana") << QDate();
+    QTest::newRow("empty") << QStringLiteral("") << QDate();
+}
+
+void TestProjectRecords::screenDateReadsTheShownDate() {
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    TestProgram program; // pins the locale: es_CO writes the year with two digits
+    // Without a text, the date as a screen shows it.
+    if (text.isNull())
+        text = QLocale().toString(date, QLocale::ShortFormat);
+    QCOMPARE(C_Project::screenDate(text), date);
+}
+
+void TestProjectRecords::unreadableDateIsRefused() {
+    TestProgram program;
+    C_Project::Header h = header(kInvoice, 1);
+    h.CreateDate = C_Project::screenDate(QStringLiteral("31/02/26"));
+    QCOMPARE(add(h), QString());
+    QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
+    QVERIFY(!C_Project().Save_Project(h, kLines));
+    QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
+    QCOMPARE(count(program, "Project"), 0);
+    QCOMPARE(count(program, "Project_Detail"), 0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::highestIdOfAKind() {
+    TestProgram program;
+    const C_Project projects;
+    QCOMPARE(projects.Recover_IDProject(kInvoice), 0);
+    QVERIFY(program.messages().take().text.startsWith("Ha ocurrido un error inesperado!"));
+    QCOMPARE(add(header(kInvoice, 1)), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 2)), Db::kOk);
+    QCOMPARE(add(header(kQuote, 1)), Db::kOk);
+    QCOMPARE(projects.Recover_IDProject(kInvoice), 2);
+    QCOMPARE(projects.Recover_IDProject(kQuote), 3);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::linesComeBackInTheirOrder() {
+    TestProgram program;
+    const C_Project projects;
+    QCOMPARE(add(header(kInvoice, 1)), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 2)), Db::kOk);
+    // Lines of the two projects interleaved.
+    for (const C_Project::Line& line : kLines) {
+        for (qint64 project : {2, 1})
+            QCOMPARE(projects.Add_ProjectDetail(project, line.Measure, kInvoice, line.Description,
+                                                line.Quantity, line.VR_Unit, line.VR_Total),
+                     Db::kOk);
+    }
+    QCOMPARE(program.rows("SELECT Id_Project, CampoType, Description, Measure, Quantity, "
+                          "VR_Unit, VR_Total FROM Project_Detail WHERE Id = 2"),
+             (QVector<QVariantList>{
+                 {1, kInvoice, "MDF 15MM ANDINO", "15 MM 1.83 X 2.44 M", "3", "98000", "294000"}}));
+
+    const std::optional<RecordArray> lines = projects.SearchDetailsProject(1);
+    const std::optional<RecordArray> ids = projects.SearchDetailsProject_ID(1);
+    QVERIFY(lines && ids);
+    QCOMPARE(lines->rowCount(), projects.Q_SearchDetailsProject(1));
+    QCOMPARE(ids->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const C_Project::Line& line = kLines.at(row);
+        QCOMPARE(rowTexts(*lines, row), (QStringList{line.Description, line.Measure, line.Quantity,
+                                                     line.VR_Unit, line.VR_Total}));
+        QCOMPARE(ids->number(0, row), 2 * row + 2);
+    }
+
+    QCOMPARE(projects.Q_SearchDetailsProject(9), 0);
+    QVERIFY(!projects.SearchDetailsProject(9));
+    QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    QVERIFY(!projects.SearchDetailsProject_ID(9));
+    QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::openInvoicesWithTheirClient() {
+    TestProgram program;
+    const C_Project projects;
+    addClient(program, 1, QStringLiteral("ANA RUIZ"));
+    addClient(program, 2, QStringLiteral("LUIS PEÑA"));
+    C_Project::Header h = header(kInvoice, 3, 2);
+    h.VR_Total = 300;
+    QCOMPARE(add(h), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 1, 1)), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 2, 1)), Db::kOk);
+    QCOMPARE(projects.Update_Project(3), Db::kOk);   // invoice 2 closed
+    QCOMPARE(add(header(kInvoice, 4, 77)), Db::kOk); // client not stored
+    QCOMPARE(add(header(kQuote, 1, 1)), Db::kOk);
+
+    const std::optional<RecordArray> open = projects.Charge_GProject();
+    QVERIFY(open);
+    QCOMPARE(open->rowCount(), projects.Q_Charge_GProject());
+    QCOMPARE(open->rowCount(), 2);
+    QCOMPARE(rowTexts(*open, 0), (QStringList{"1", "ANA RUIZ", "2499000"}));
+    QCOMPARE(rowTexts(*open, 1), (QStringList{"3", "LUIS PEÑA", "300"}));
+    QCOMPARE(program.value("SELECT State_Project FROM Project WHERE Id = 3").toString(),
+             QStringLiteral("Cancelado"));
+    QCOMPARE(projects.Update_Project(99), Db::kOk);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::noOpenInvoiceWarns() {
+    TestProgram program;
+    const C_Project projects;
+    addClient(program, 1, QStringLiteral("ANA RUIZ"));
+    QCOMPARE(add(header(kSale, 1, 1)), Db::kOk);
+    QCOMPARE(projects.Q_Charge_GProject(), 0);
+    QVERIFY(!projects.Charge_GProject());
+    const Messages::Box box = program.messages().take();
+    QCOMPARE(box.text, QStringLiteral("El insumo NO existe!!!"));
+    QCOMPARE(box.title, QStringLiteral("Información!"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::invoiceByNumber() {
+    TestProgram program;
+    addClient(program, 1, QStringLiteral("ANA RUIZ"));
+    QCOMPARE(add(header(kQuote, 1, 1, QStringLiteral("COTIZADO"))), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 1, 1, QStringLiteral("FACTURADO"))), Db::kOk);
+    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(1);
+    QVERIFY(invoice);
+    QCOMPARE(invoice->rowCount(), 1);
+    QCOMPARE(rowTexts(*invoice, 0), (QStringList{"FACTURADO", "2499000", "1499000"}));
+    QVERIFY(!C_Project().DateProjectDetail(2));
+    QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::clientHistoryByKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("all") << QStringLiteral("All")
+                         << QStringList{"MESA", "PUERTA", "REPISA", "ALACENA"};
+    QTest::newRow("invoices") << kInvoice << QStringList{"MESA", "ALACENA"};
+    QTest::newRow("quotations") << kQuote << QStringList{"PUERTA"};
+    QTest::newRow("sales") << kSale << QStringList{"REPISA"};
+}
+
+void TestProjectRecords::clientHistoryByKind() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, descriptions);
+    TestProgram program;
+    const C_Project projects;
+    QCOMPARE(add(header(kInvoice, 1, 5, QStringLiteral("MESA"))), Db::kOk);
+    QCOMPARE(add(header(kQuote, 1, 5, QStringLiteral("PUERTA"))), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 2, 6, QStringLiteral("OTRO CLIENTE"))), Db::kOk);
+    QCOMPARE(add(header(kSale, 1, 5, QStringLiteral("REPISA"))), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 3, 5, QStringLiteral("ALACENA"))), Db::kOk);
+
+    const std::optional<RecordArray> history = projects.SearchProjectClient(5, kind);
+    QVERIFY(history);
+    QCOMPARE(history->rowCount(), projects.Q_SearchProjectClient(5, kind));
+    QStringList found;
+    for (qint64 row = 0; row < history->rowCount(); ++row)
+        found << history->text(0, row);
+    QCOMPARE(found, descriptions);
+    QCOMPARE(rowTexts(*history, 0).mid(1),
+             (QStringList{"2026-03-05", "2499000",
+                          C_Project::stateForKind(kind == "All" ? kInvoice : kind)}));
+
+    QCOMPARE(projects.Q_SearchProjectClient(8, kind), 0);
+    QVERIFY(!projects.SearchProjectClient(8, kind));
+    QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::singleReconciliationWrites() {
+    TestProgram program;
+    const std::optional<qint64> id = C_Project().Save_Project(header(kInvoice, 1), kLines);
+    QVERIFY(id);
+    QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), QStringLiteral("50000"),
+                                              QStringLiteral("4000")),
+             Db::kOk);
+    QCOMPARE(C_Project().Update_DatailProject(99, "X", "1", "1"), Db::kOk);
+    QCOMPARE(program.rows("SELECT Id, NumberProviderFact, Vr_FactProvider, Winner_Loser FROM "
+                          "Project_Detail WHERE NumberProviderFact IS NOT NULL"),
+             (QVector<QVariantList>{{2, "FP-77'A", "50000", "4000"}}));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::saveStoresProjectAndLinesTogether() {
+    TestProgram program;
+    QCOMPARE(add(header(kQuote, 1)), Db::kOk);
+    const std::optional<qint64> id = C_Project().Save_Project(header(kInvoice, 1), kLines);
+    QCOMPARE(id, std::optional<qint64>(2));
+    QCOMPARE(program.rows("SELECT DISTINCT Id_Project, CampoType FROM Project_Detail"),
+             (QVector<QVariantList>{{2, kInvoice}}));
+    QCOMPARE(C_Project().Q_SearchDetailsProject(2), 3);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
+    TestProgram program;
+    // Another writer stores an invoice of its own right behind ours.
+    QVERIFY(program.exec(
+        "CREATE TRIGGER another_writer AFTER INSERT ON Project WHEN NEW.Description = 'NUESTRA' "
+        "BEGIN INSERT INTO Project (CampoType_Operator, Description) "
+        "VALUES (NEW.CampoType_Operator, 'AJENA'); END"));
+    const std::optional<qint64> id =
+        C_Project().Save_Project(header(kInvoice, 1, 1, QStringLiteral("NUESTRA")), kLines);
+    QVERIFY(id);
+    QCOMPARE(program.value("SELECT Description FROM Project WHERE Id = ?", {*id}).toString(),
+             QStringLiteral("NUESTRA"));
+    QVERIFY(C_Project().Recover_IDProject(kInvoice) > *id);
+    QCOMPARE(program.rows("SELECT DISTINCT Id_Project FROM Project_Detail"),
+             (QVector<QVariantList>{{*id}}));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::saveStoresNothingWhenALineFails() {
+    TestProgram program;
+    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
+                         "WHEN NEW.Description = 'BISAGRA CAZOLETA' "
+                         "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(!C_Project().Save_Project(header(kInvoice, 1), kLines));
+    const Messages::Box box = program.messages().take();
+    QVERIFY(box.text.startsWith("Se ha producido un error desconocido."));
+    QVERIFY(box.text.contains("linea rechazada"));
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(count(program, "Project"), 0);
+    QCOMPARE(count(program, "Project_Detail"), 0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::reconciliationIsAllOrNothing() {
+    TestProgram program;
+    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value();
+    const QVector<C_Project::Reconciliation> lines{
+        {1, "FP-1", "290000", "4000"}, {2, "FP-2", "56000", "-2000"}, {3, "FP'3", "65000", "0"}};
+    const QString reconciled =
+        QStringLiteral("SELECT NumberProviderFact, Vr_FactProvider, Winner_Loser "
+                       "FROM Project_Detail ORDER BY Id");
+
+    // The project cannot be closed: none of the lines is written either.
+    QVERIFY(program.exec("CREATE TRIGGER refuse_close BEFORE UPDATE OF State_Project ON Project "
+                         "BEGIN SELECT RAISE(ABORT, 'cierre rechazado'); END"));
+    QCOMPARE(C_Project().Finish_Reconciliation(id, lines), QString());
+    QVERIFY(program.messages().take().text.contains("cierre rechazado"));
+    for (const QVariantList& row : program.rows(reconciled))
+        QVERIFY(row.at(0).isNull());
+    QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
+             QStringLiteral("inicial"));
+
+    QVERIFY(program.exec("DROP TRIGGER refuse_close"));
+    QCOMPARE(C_Project().Finish_Reconciliation(id, lines), Db::kOk);
+    QCOMPARE(program.rows(reconciled),
+             (QVector<QVariantList>{
+                 {"FP-1", "290000", "4000"}, {"FP-2", "56000", "-2000"}, {"FP'3", "65000", "0"}}));
+    QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
+             QStringLiteral("Cancelado"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::reconciliationMustCoverEveryLine_data() {
+    QTest::addColumn<QVector<qint64>>("lineIds");
+    QTest::newRow("a line missing") << QVector<qint64>{1, 2};
+    QTest::newRow("a line twice") << QVector<qint64>{1, 2, 2, 3};
+    QTest::newRow("a line of another project") << QVector<qint64>{1, 2, 4};
+    QTest::newRow("no line") << QVector<qint64>{};
+}
+
+void TestProjectRecords::reconciliationMustCoverEveryLine() {
+    QFETCH(QVector<qint64>, lineIds);
+    TestProgram program;
+    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value();
+    QVERIFY(C_Project().Save_Project(header(kInvoice, 2), {kLines.first()}));
+    QVector<C_Project::Reconciliation> lines;
+    for (qint64 line : lineIds)
+        lines.append({line, "FP", "1", "1"});
+
+    QCOMPARE(C_Project().Finish_Reconciliation(id, lines), QString());
+    QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
+    QCOMPARE(program
+                 .value("SELECT count(*) FROM Project_Detail WHERE NumberProviderFact IS NOT "
+                        "NULL")
+                 .toLongLong(),
+             0);
+    QCOMPARE(program.value("SELECT count(*) FROM Project WHERE State_Project = 'Cancelado'")
+                 .toLongLong(),
+             0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+QTEST_MAIN(TestProjectRecords)
+#include "tst_project_records.moc"
