@@ -27,6 +27,7 @@ struct Formats {
     lxw_format* value;
     lxw_format* valueBold;
     lxw_format* number;
+    lxw_format* digits;
     lxw_format* date;
     lxw_format* money;
     lxw_format* moneyBold;
@@ -75,6 +76,11 @@ struct Formats {
         number = framed(book);
         format_set_num_format(number, "0");
         format_set_align(number, LXW_ALIGN_CENTER);
+
+        // Long identity and phone numbers show all their digits, never in exponent form.
+        digits = framed(book);
+        format_set_num_format(digits, "0");
+        format_set_align(digits, LXW_ALIGN_LEFT);
 
         date = framed(book);
         format_set_num_format(date, kDate);
@@ -204,11 +210,11 @@ void invoice(const Book& b) {
     put(b, "B7", "Cliente:", f.labelLeft);
     merge(b, "C7:J7", "", f.valueBold);
     put(b, "L7", "C.C. / NIT:", f.label);
-    merge(b, "M7:N7", "", f.value);
+    merge(b, "M7:N7", "", f.digits);
     put(b, "B8", "Dirección:", f.labelLeft);
     merge(b, "C8:F8", "", f.value);
     put(b, "G8", "Teléfono:", f.label);
-    merge(b, "H8:J8", "", f.value);
+    merge(b, "H8:J8", "", f.digits);
     put(b, "L8", "Ciudad:", f.label);
     merge(b, "M8:N8", "", f.value);
 

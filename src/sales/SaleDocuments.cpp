@@ -30,6 +30,11 @@ Cell dated(const char* ref, const QDate& date) {
 DocumentResult produce(const QString& templateName, const QString& folderName,
                        const QString& fileName, const QVector<Cell>& cells) {
     DocumentResult result;
+    if (fileName.contains('/') || fileName.contains('\\')) {
+        result.error =
+            QStringLiteral("No se puede guardar un documento con el nombre \"%1\".").arg(fileName);
+        return result;
+    }
     XlsxWorkbook book;
     if (!book.open(ProgramFolder::file(templateName)) || !book.selectSheet(kSheet)) {
         result.error = book.errorString();

@@ -355,6 +355,8 @@ void TestSales::typedValues_data() {
         << QStringLiteral("a\x01z") << int(Kind::Text) << QVariant(QStringLiteral("a\x01z"));
     QTest::newRow("markup characters")
         << "<a & \"b\">" << int(Kind::Text) << QVariant("<a & \"b\">");
+    // Typed into a spreadsheet this would become a formula; a client's text never does.
+    QTest::newRow("formula-like text") << "=1+1" << int(Kind::Text) << QVariant("=1+1");
     QTest::newRow("empty") << "" << int(Kind::Empty) << QVariant();
 }
 
@@ -545,6 +547,8 @@ void TestSales::failures_data() {
                                               << "No se pudo crear la carpeta";
     QTest::newRow("file name taken by a folder") << "taken"
                                                  << "No se pudo guardar el documento";
+    QTest::newRow("number that is a path") << "path"
+                                           << "No se puede guardar un documento";
     QTest::newRow("read-only folder") << "readonly"
                                       << "No se pudo guardar el documento";
 }
@@ -591,9 +595,13 @@ void TestSales::failures() {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(target, earlier));
     }
+    DocumentValues values = sample();
+    if (setup == QLatin1String("path")) {
+        values.number = QStringLiteral("../../7");
+    }
     const QByteArray templateBefore = fileBytes(templatePath);
 
-    const DocumentResult result = export_factura(sample());
+    const DocumentResult result = export_factura(values);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!result.ok());
     QVERIFY(result.path.isEmpty());
@@ -610,6 +618,7 @@ void TestSales::failures() {
         QCOMPARE(left, QStringList());
         QVERIFY(!QFileInfo(target).isFile());
     }
+    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("../7.XLSX"))));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
