@@ -1,0 +1,125 @@
+#include "SaleDocuments.h"
+
+#include "ProgramFolder.h"
+#include "XlsxWorkbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVector>
+
+namespace SaleDocuments {
+
+namespace {
+
+// One cell of a document: a typed text, or a date value.
+struct Cell {
+    QString ref;
+    QString text;
+    QDate date;
+    bool isDate = false;
+};
+
+Cell typed(const char* ref, const QString& text) {
+    return {QLatin1String(ref), text, {}, false};
+}
+
+Cell dated(const char* ref, const QDate& date) {
+    return {QLatin1String(ref), {}, date, true};
+}
+
+DocumentResult produce(const QString& templateName, const QString& folderName,
+                       const QString& fileName, const QVector<Cell>& cells) {
+    DocumentResult result;
+    if (fileName.contains('/') || fileName.contains('\\')) {
+        result.error =
+            QStringLiteral("No se puede guardar un documento con el nombre \"%1\".").arg(fileName);
+        return result;
+    }
+    XlsxWorkbook book;
+    if (!book.open(ProgramFolder::file(templateName)) || !book.selectSheet(kSheet)) {
+        result.error = book.errorString();
+        return result;
+    }
+    for (const Cell& cell : cells) {
+        if (cell.isDate)
+            book.setDate(cell.ref, cell.date);
+        else
+            book.setTyped(cell.ref, cell.text);
+    }
+    const QString folder = ProgramFolder::file(folderName);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        result.error =
+            QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    if (!book.saveAs(path)) {
+        result.error = book.errorString();
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+} // namespace
+
+QString plainAmount(qint64 amount) {
+    return amount == 0 ? QString() : QString::number(amount);
+}
+
+DocumentResult export_factura(const DocumentValues& v) {
+    const QString subtotal = plainAmount(v.subtotal);
+    return produce(kInvoiceTemplate, kInvoiceFolder,
+                   QStringLiteral("FACTURA_") + v.number + QStringLiteral(".XLSX"),
+                   {
+                       dated("H4", v.date),
+                       typed("N3", v.number),
+                       dated("H6", v.deliveryDate),
+                       typed("M5", QStringLiteral("N/A")),
+                       typed("M6", QStringLiteral("Efectivo")),
+                       typed("C7", v.clientName),
+                       typed("M7", v.clientDocument),
+                       typed("C8", v.clientAddress),
+                       typed("H8", v.clientPhone),
+                       typed("M8", QStringLiteral("Bogotá")),
+                       typed("B11", v.description),
+                       typed("L11", subtotal),
+                       typed("N11", subtotal),
+                       typed("N22", subtotal),
+                       typed("N24", plainAmount(v.iva)),
+                       typed("N25", plainAmount(v.total)),
+                       typed("N27", plainAmount(v.deposit)),
+                       typed("N28", plainAmount(v.balance)),
+                   });
+}
+
+DocumentResult export_CCobro(const DocumentValues& v) {
+    return produce(kCollectionTemplate, kCollectionFolder,
+                   QStringLiteral("C_Cobro_") + v.number + QStringLiteral("_N1") +
+                       QStringLiteral(".XLSX"),
+                   {
+                       dated("B7", v.date),
+                       typed("H7", v.number + QStringLiteral("_01")),
+                       typed("A10", v.clientName),
+                       typed("A11", v.clientDocument),
+                       typed("A12", v.clientPhone),
+                       typed("G18", plainAmount(v.total)),
+                       typed("A21", v.description),
+                   });
+}
+
+DocumentResult export_cotizacion(const DocumentValues& v) {
+    return produce(kQuotationTemplate, kQuotationFolder,
+                   QStringLiteral("COTIZACION_") + v.number + QStringLiteral(".XLSX"),
+                   {
+                       dated("B7", v.date),
+                       typed("H7", v.number),
+                       typed("E30", v.days),
+                       typed("A10", QStringLiteral("Sr(es). ") + v.clientName),
+                       typed("A15", v.description),
+                       typed("G23", plainAmount(v.total)),
+                       typed("A26", v.requiresIva ? kIvaIncluded : kIvaNotIncluded),
+                   });
+}
+
+} // namespace SaleDocuments

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The spreadsheet documents of a stored invoice or quotation: the invoice, its collection
+// account and the quotation, each filled from its template in the program folder and saved in
+// its own sub-folder there.
+namespace SaleDocuments {
+
+// What the sales screen hands over, as it shows it.
+struct DocumentValues {
+    QString number;     // the project number of its kind
+    QDate date;         // the day the project was made
+    QDate deliveryDate; // the promised delivery day
+    QString clientName;
+    QString clientDocument;
+    QString clientAddress;
+    QString clientPhone;
+    QString description;
+    qint64 subtotal = 0;
+    qint64 iva = 0; // 0 when the client does not require IVA
+    qint64 total = 0;
+    qint64 deposit = 0;
+    qint64 balance = 0;
+    QString days; // the manufacturing days as typed
+    bool requiresIva = false;
+};
+
+// Either the path of the written document or, when it could not be produced, a text for the
+// user saying why (nothing was written then, and an earlier file of that name is untouched).
+struct DocumentResult {
+    QString path;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The template names in the program folder, and the folders the documents go to.
+inline const QString kInvoiceTemplate = QStringLiteral("Factura.xlsx");
+inline const QString kCollectionTemplate = QStringLiteral("C_Cobro.xlsx");
+inline const QString kQuotationTemplate = QStringLiteral("Cotizacion.xlsx");
+inline const QString kInvoiceFolder = QStringLiteral("FACTURAS");
+inline const QString kCollectionFolder = QStringLiteral("C_COBROS");
+inline const QString kQuotationFolder = QStringLiteral("COTIZACIONES");
+inline const QString kSheet = QStringLiteral("Hoja1");
+
+inline const QString kIvaIncluded = QStringLiteral(
+    "Los precios especificados ya tiene el incluyen i.v.a. e impuestos a la Industria");
+inline const QString kIvaNotIncluded =
+    QStringLiteral("Los precios especificados no incluyen i.v.a. ni impuestos a la Industria");
+
+// An amount as the documents carry it: the digits alone, and an empty text for zero.
+QString plainAmount(qint64 amount);
+
+DocumentResult export_factura(const DocumentValues& values);
+DocumentResult export_CCobro(const DocumentValues& values);
+DocumentResult export_cotizacion(const DocumentValues& values);
+
+} // namespace SaleDocuments

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+// Fills cells of one sheet of an existing .xlsx workbook and saves the result under a new name.
+// The whole workbook is read into memory when it is opened, so the file it came from is never
+// written. Everything the cells do not touch (styles, merged cells, column widths, formulas,
+// pictures, print settings) is carried over as it was; formulas are recalculated when the saved
+// workbook is opened.
+class XlsxWorkbook {
+public:
+    XlsxWorkbook();
+    ~XlsxWorkbook();
+    XlsxWorkbook(const XlsxWorkbook&) = delete;
+    XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
+
+    // False with errorString() when the file is missing or is not a readable workbook.
+    bool open(const QString& path);
+    // Chooses the sheet the cell writes go to, by its name in the workbook (case-insensitive,
+    // as the spreadsheet applications compare sheet names).
+    bool selectSheet(const QString& name);
+
+    // Stores the text the way a person typing it into the cell would have it stored: a text
+    // that reads as a number (in the current locale) becomes a number, a text that reads as the
+    // locale's short date becomes a date, an empty text empties the cell, anything else is text.
+    void setTyped(const QString& cell, const QString& text);
+    void setNumber(const QString& cell, double value);
+    // A date value with a date format; an invalid date empties the cell.
+    void setDate(const QString& cell, const QDate& date);
+    void setText(const QString& cell, const QString& text);
+    void setEmpty(const QString& cell);
+
+    // Writes the workbook to a temporary file beside `path` and renames it over `path` once it is
+    // complete, so an existing file is only replaced by a whole new one.
+    bool saveAs(const QString& path);
+
+    // What went wrong in the last failing call, in words for the user.
+    QString errorString() const;
+
+    // The spreadsheet serial number of a date (days since 1899-12-30).
+    static double dateSerial(const QDate& date);
+    // The date a typed text stands for when it reads as the locale's short date, else invalid.
+    static QDate typedDate(const QString& text);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
