@@ -54,9 +54,9 @@ constexpr int kMarkLeft = kFieldLeft + kWideField + 150;
 constexpr int kBodyRows = 7;
 
 constexpr int kFooterHeight = 900;
-constexpr int kStripWidth = 8100;
-constexpr int kActionLeft = 8400;
-constexpr int kActionWidth = 2500;
+constexpr int kStripWidth = 7900;
+constexpr int kActionLeft = 8200;
+constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
 void place(QWidget* control, int left, int top, int width, int height) {
@@ -229,6 +229,15 @@ void PartyScreen::buildBody() {
     m_emailMark = mark(QStringLiteral("LblhelpEmail"), m_body, HelpLabels::kEmailFormat);
     place(m_emailMark, kMarkLeft, 60 + 5 * rowStep, markWidth, rowStep + kObservationsHeight);
     m_emailMark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Blocked fields read as blocked: greyed, their text still legible.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_name, m_document, m_phone, m_address,
+                                                          m_email, m_observations}) {
+        QPalette greyed = field->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
+        greyed.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
+        field->setPalette(greyed);
+    }
 
     Fields::keepNumeric(m_document); // TxtDocument_Change
 }

@@ -324,6 +324,18 @@ void TestPartyScreens::loadPreparesAnEmptyScreen() {
                               "Dirección",   "Correo",       "Observaciones"};
     for (int col = 0; col < 6; ++col)
         QCOMPARE(grid->TextMatrix(0, col), headers[col]);
+
+    // The document number keeps to a number.
+    edit(*form, "TxtDocument")->setText(QStringLiteral("12a"));
+    const Messages::Box numeric = program.messages().take();
+    QCOMPARE(numeric.text, QStringLiteral("Solo acepta numero  "));
+    QCOMPARE(edit(*form, "TxtDocument")->text(), QStringLiteral("12"));
+
+    // With nothing stored, the list lookup says so and the search list stays empty.
+    applyCommand(*form, p.modifyCommand);
+    QCOMPARE(program.messages().take().text, QStringLiteral("El cliente ingresado NO existe!!!"));
+    QCOMPARE(combo(*form, "CbnSearch")->count(), 0);
+    QCOMPARE(combo(*form, "CbnSearch")->currentText(), kChoose);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -455,6 +467,8 @@ void TestPartyScreens::invalidEmailBlocksCreateAndModifyNotDelete() {
 
     if (blocked) {
         QVERIFY(!label(*form, "LblhelpEmail")->isHidden());
+        if (mode == QLatin1String("create"))
+            shoot(form.get(), name + QStringLiteral("_refused.png"));
         expectStatus(*form, p.missing, kDarkRed);
         QCOMPARE(count(program, p), mode == QLatin1String("create") ? 0 : 1);
         if (id)
@@ -575,6 +589,7 @@ void TestPartyScreens::noChoiceIsRefused() {
     QCOMPARE(count(program, p), 1);
     if (button == QLatin1String("BtnSearch")) {
         QVERIFY(!child(*form, "FrmBody")->isHidden());
+        shoot(form.get(), name + QStringLiteral("_no_choice_") + mode + QStringLiteral(".png"));
         // A choice made, the mark goes.
         load(*form, "900");
         QVERIFY(label(*form, "LblEditCrud")->isHidden());
