@@ -275,6 +275,13 @@ QWidget* MenuCarpenter::openScreen(const QString& form) const {
 void MenuCarpenter::runCommand(const MenuCommand& command) {
     QPointer<QMdiSubWindow> window = m_screens.value(command.form);
     if (!window) {
+        // A screen that another screen opened in this window (a sales screen's "CREAR
+        // CLIENTE") is the one screen of its form too.
+        window = m_area->findChild<QMdiSubWindow*>(command.form + QStringLiteral("_Window"));
+        if (window)
+            m_screens.insert(command.form, window);
+    }
+    if (!window) {
         QWidget* form = createScreen(command.form);
         if (!form)
             return;

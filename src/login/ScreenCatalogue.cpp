@@ -1,6 +1,8 @@
 #include "ScreenCatalogue.h"
 
 #include "Admin_ValuesFact.h"
+#include "Client_Crud.h"
+#include "Provider_Crud.h"
 
 #include <QWidget>
 #include <map>
@@ -11,6 +13,8 @@ std::map<QString, ScreenFactory>& factories() {
     // One line a screen.
     static std::map<QString, ScreenFactory> table{
         {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
+        {"Client_Crud", [] { return new Client_Crud; }},
+        {"Provider_Crud", [] { return new Provider_Crud; }},
     };
     return table;
 }

@@ -1,0 +1,99 @@
+#include "Client_Crud.h"
+
+#include "C_CRUD_client.h"
+#include "Twips.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QString kCreateCaption = QStringLiteral("CREAR CLIENTE");
+
+PartyScreenSetup clientSetup() {
+    PartyScreenSetup setup;
+    setup.formName = QStringLiteral("Client_Crud");
+    setup.table = QStringLiteral("Client");
+    setup.widthTwips = 12870;
+    setup.loadHeightTwips = 6400;
+    setup.gridHeightTwips = 7875;
+    setup.backColour = bgr(0x800000);
+    setup.gridFirstHeader = QStringLiteral("Cliente");
+    setup.createCaption = kCreateCaption;
+    setup.modifyCaption = QStringLiteral("MODIFICAR CLIENTE");
+    setup.deleteCaption = QStringLiteral("ELIMINAR CLIENTE");
+    setup.missingFields =
+        QStringLiteral("Para poder generar el cliente debe registrar los campos obligatorios "
+                       "señalados en la parte superior!");
+    setup.searchNotChosen = setup.missingFields;
+    setup.duplicatePrefix = QStringLiteral("el Cliente  ");
+    setup.created = QStringLiteral("Cliente creado con exito!");
+    setup.modified = QStringLiteral("Cliente ha sido modificado con exito!");
+    setup.deleted = QStringLiteral("Cliente ha sido eliminado con exito!");
+    setup.search = [](const QString& op_Search, const QString& value) {
+        return C_CRUD_client().Charge_List_Client(op_Search, value);
+    };
+    setup.add = [](const PartyRecords::Fields& f) {
+        return C_CRUD_client().Add_Client(f.Name, f.IdDocument, f.Documents, f.StreetAddress,
+                                          f.Phone, f.Email, f.Observations, f.Id_User);
+    };
+    setup.update = [](qint64 id, const PartyRecords::Fields& f) {
+        return C_CRUD_client().Update_Client(id, f.Name, f.IdDocument, f.Documents, f.StreetAddress,
+                                             f.Phone, f.Email, f.Observations, f.Id_User);
+    };
+    setup.remove = [](qint64 id) { return C_CRUD_client().Delete_client(id); };
+    return setup;
+}
+
+QMdiArea* areaAround(QWidget* widget) {
+    for (QWidget* up = widget; up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(up))
+            return area;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Client_Crud::Client_Crud(QWidget* parent)
+    : PartyScreen(clientSetup(), parent) {
+}
+
+Client_Crud* Client_Crud::openInCreateMode(QWidget* caller) {
+    const QString caption = QStringLiteral("Nuevo Cliente");
+    QMdiArea* area = areaAround(caller);
+    if (!area) {
+        auto* form = new Client_Crud;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setCreateMode(caption);
+        form->show();
+        return form;
+    }
+
+    // One client screen in the main window: the one its menu opened, or one opened here.
+    QMdiSubWindow* window = nullptr;
+    Client_Crud* form = nullptr;
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    for (QMdiSubWindow* open : windows) {
+        if ((form = qobject_cast<Client_Crud*>(open->widget()))) {
+            window = open;
+            break;
+        }
+    }
+    if (!form) {
+        form = new Client_Crud;
+        window =
+            area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("Client_Crud_Window"));
+        window->resize(window->sizeHint());
+    }
+    const QSize inner = area->viewport()->size();
+    window->move(std::max(0, (inner.width() - window->width()) / 2),
+                 std::max(0, (inner.height() - window->height()) / 2));
+    form->setCreateMode(caption);
+    window->show();
+    window->raise();
+    area->setActiveSubWindow(window);
+    return form;
+}
