@@ -272,15 +272,16 @@ QWidget* MenuCarpenter::openScreen(const QString& form) const {
     return window ? window->widget() : nullptr;
 }
 
+bool MenuCarpenter::openCommand(const QString& action) {
+    const MenuCommand* command = findMenuCommand(action);
+    if (!command)
+        return false;
+    runCommand(*command);
+    return openScreen(command->form) != nullptr;
+}
+
 void MenuCarpenter::runCommand(const MenuCommand& command) {
     QPointer<QMdiSubWindow> window = m_screens.value(command.form);
-    if (!window) {
-        // A screen that another screen opened in this window (a sales screen's "CREAR
-        // CLIENTE") is the one screen of its form too.
-        window = m_area->findChild<QMdiSubWindow*>(command.form + QStringLiteral("_Window"));
-        if (window)
-            m_screens.insert(command.form, window);
-    }
     if (!window) {
         QWidget* form = createScreen(command.form);
         if (!form)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ScreenHost.h"
 #include <QHash>
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -14,7 +16,7 @@ struct MenuCommand;
 
 // The main window: every screen opens inside it as a child window, over the configured
 // wallpaper, with the logged-in user, the role and a clock in the status bar.
-class MenuCarpenter : public QMainWindow {
+class MenuCarpenter : public QMainWindow, public ScreenHost {
     Q_OBJECT
 public:
     explicit MenuCarpenter(QWidget* parent = nullptr);
@@ -24,6 +26,7 @@ public:
     QWidget* openScreen(const QString& form) const;
     // Runs a menu command as its menu item would.
     void runCommand(const MenuCommand& command);
+    bool openCommand(const QString& action) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,9 +3,6 @@
 #include "C_CRUD_client.h"
 #include "Twips.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 namespace {
 
 const QString kCreateCaption = QStringLiteral("CREAR CLIENTE");
@@ -45,55 +42,8 @@ PartyScreenSetup clientSetup() {
     return setup;
 }
 
-QMdiArea* areaAround(QWidget* widget) {
-    for (QWidget* up = widget; up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QMdiArea*>(up))
-            return area;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Client_Crud::Client_Crud(QWidget* parent)
     : PartyScreen(clientSetup(), parent) {
-}
-
-Client_Crud* Client_Crud::openInCreateMode(QWidget* caller) {
-    const QString caption = QStringLiteral("Nuevo Cliente");
-    QMdiArea* area = areaAround(caller);
-    if (!area) {
-        auto* form = new Client_Crud;
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->setCreateMode(caption);
-        form->show();
-        return form;
-    }
-
-    // One client screen in the main window: the one its menu opened, or one opened here.
-    QMdiSubWindow* window = nullptr;
-    Client_Crud* form = nullptr;
-    const QList<QMdiSubWindow*> windows = area->subWindowList();
-    for (QMdiSubWindow* open : windows) {
-        if ((form = qobject_cast<Client_Crud*>(open->widget()))) {
-            window = open;
-            break;
-        }
-    }
-    if (!form) {
-        form = new Client_Crud;
-        window =
-            area->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setObjectName(QStringLiteral("Client_Crud_Window"));
-        window->resize(window->sizeHint());
-    }
-    const QSize inner = area->viewport()->size();
-    window->move(std::max(0, (inner.width() - window->width()) / 2),
-                 std::max(0, (inner.height() - window->height()) / 2));
-    form->setCreateMode(caption);
-    window->show();
-    window->raise();
-    area->setActiveSubWindow(window);
-    return form;
 }

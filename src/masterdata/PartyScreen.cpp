@@ -289,14 +289,6 @@ void PartyScreen::Form_Load() {
     m_grid->hide();
 }
 
-void PartyScreen::setCreateMode(const QString& windowCaption) {
-    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        window->setWindowTitle(windowCaption);
-    setWindowTitle(windowCaption);
-    m_searchBar->hide();
-    m_action->setText(m_setup.createCaption);
-}
-
 void PartyScreen::Opdoc_Click() {
     loadSearchList(false);
 }

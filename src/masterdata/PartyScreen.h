@@ -65,9 +65,6 @@ public:
     // The identifier of the record the last "BUSCAR" loaded; 0 when none is loaded.
     qint64 loadedId() const { return m_loadedId; }
 
-    // Puts the screen in create mode, as the menu's "&Crear" does.
-    void setCreateMode(const QString& windowCaption);
-
 protected:
     explicit PartyScreen(PartyScreenSetup setup, QWidget* parent = nullptr);
 

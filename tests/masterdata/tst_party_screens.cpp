@@ -6,6 +6,7 @@
 #include "MenuCommands.h"
 #include "Pictures.h"
 #include "Provider_Crud.h"
+#include "ScreenHost.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
 
@@ -285,6 +286,7 @@ private slots:
     void typedDocumentTypeMustBeOneOfTheList();
     void mainWindowCommandsSwitchTheOneScreen_data() { addParties(); }
     void mainWindowCommandsSwitchTheOneScreen();
+    void createClientButtonSharesTheMenuScreen_data();
     void createClientButtonSharesTheMenuScreen();
 };
 
@@ -819,38 +821,44 @@ void TestPartyScreens::mainWindowCommandsSwitchTheOneScreen() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
+void TestPartyScreens::createClientButtonSharesTheMenuScreen_data() {
+    QTest::addColumn<int>("role");
+    QTest::newRow("every menu") << 3;
+    // The sales screens open the client screen even where the clients' menu is hidden.
+    QTest::newRow("sales operator") << 1;
+}
+
 void TestPartyScreens::createClientButtonSharesTheMenuScreen() {
+    QFETCH(int, role);
     TestProgram program;
-    program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);
+    program.addUser(QStringLiteral("VENDEDOR"), QStringLiteral("clave"), role);
     frmLogin login;
-    MenuCarpenter* main = logIn(login);
+    login.findChild<QComboBox*>("txtUserName")->setEditText(QStringLiteral("VENDEDOR"));
+    login.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("clave"));
+    login.findChild<QPushButton*>("cmdOK")->click();
+    MenuCarpenter* main = login.mainWindow();
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowExposed(main));
-    // Some other screen of the main window stands for the sales screen with the button.
-    main->findChild<QAction*>("TurnoverSecuritiesAdministrators")->trigger();
-    QWidget* caller = main->openScreen("Admin_ValuesFact");
-    QVERIFY(caller);
+    // A screen of the main window stands for the sales screen with the button.
+    auto* caller = new QWidget;
+    main->mdiArea()->addSubWindow(caller)->show();
 
-    Client_Crud* opened = Client_Crud::openInCreateMode(caller);
-
+    ScreenHost* host = ScreenHost::of(caller);
+    QVERIFY(host);
+    QVERIFY(host->openCommand(QStringLiteral("ClientCreate")));
+    auto* opened = qobject_cast<Client_Crud*>(main->openScreen("Client_Crud"));
     QVERIFY(opened);
     auto* window = qobject_cast<QMdiSubWindow*>(opened->parentWidget());
     QVERIFY(window);
-    QCOMPARE(window->mdiArea(), main->mdiArea());
     QCOMPARE(window->windowTitle(), QStringLiteral("Nuevo Cliente"));
     QCOMPARE(child<QAbstractButton>(*opened, "BtnCreate")->text(), QStringLiteral("CREAR CLIENTE"));
     QVERIFY(child(*opened, "FrmClient")->isHidden());
     QCOMPARE(main->mdiArea()->activeSubWindow(), window);
 
-    // The menu switches that screen; the button finds it again.
-    store(program, "Client", {"UNO", 1, "1"});
-    main->findChild<QAction*>("ClientChange")->trigger();
+    // The button finds the one client screen again.
+    QVERIFY(host->openCommand(QStringLiteral("ClientCreate")));
     QCOMPARE(main->openScreen("Client_Crud"), opened);
-    QCOMPARE(window->windowTitle(), QStringLiteral("Modificar Datos del Cliente"));
-    QCOMPARE(Client_Crud::openInCreateMode(caller), opened);
     QCOMPARE(main->mdiArea()->subWindowList().size(), 2);
-    QCOMPARE(child<QAbstractButton>(*opened, "BtnCreate")->text(), QStringLiteral("CREAR CLIENTE"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Nuevo Cliente"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

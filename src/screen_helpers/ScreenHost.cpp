@@ -1,0 +1,7 @@
+#include "ScreenHost.h"
+
+#include <QWidget>
+
+ScreenHost* ScreenHost::of(QWidget* screen) {
+    return screen ? dynamic_cast<ScreenHost*>(screen->window()) : nullptr;
+}
