@@ -49,6 +49,12 @@ inline const QString kIvaIncluded = QStringLiteral(
 inline const QString kIvaNotIncluded =
     QStringLiteral("Los precios especificados no incluyen i.v.a. ni impuestos a la Industria");
 
+// What the sales screen's status line says, in dark green, while it produces the invoice (the
+// invoice routine's caller makes the line visible first) and the collection account; the
+// quotation leaves the line alone.
+inline const QString kGeneratingInvoice = QStringLiteral("Generando factura....");
+inline const QString kGeneratingCollection = QStringLiteral("Generando Cuenta de cobro....");
+
 // An amount as the documents carry it: the digits alone, and an empty text for zero.
 QString plainAmount(qint64 amount);
 
