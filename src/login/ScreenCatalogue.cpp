@@ -1,6 +1,9 @@
 #include "ScreenCatalogue.h"
 
+#include "Admin_Users.h"
 #include "Admin_ValuesFact.h"
+#include "List_Price.h"
+#include "List_PriceEdit.h"
 
 #include <QWidget>
 #include <map>
@@ -11,6 +14,9 @@ std::map<QString, ScreenFactory>& factories() {
     // One line a screen.
     static std::map<QString, ScreenFactory> table{
         {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
+        {"List_Price", [] { return new List_Price; }},
+        {"List_PriceEdit", [] { return new List_PriceEdit; }},
+        {"Admin_Users", [] { return new Admin_Users; }},
     };
     return table;
 }
