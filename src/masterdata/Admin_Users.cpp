@@ -12,6 +12,7 @@
 #include "Screens.h"
 #include "Twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -221,7 +222,9 @@ void Admin_Users::OpNick_Click() {
 bool Admin_Users::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        const bool dropDownOpen = watched == m_roll && m_roll->view()->isVisible();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !dropDownOpen) {
             if (watched == m_roll)
                 CbnRoll_LostFocus();
             else if (watched == m_password2)

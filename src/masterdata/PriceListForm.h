@@ -76,4 +76,5 @@ private:
     // does not fill them twice.
     std::optional<qint64> m_measuresFor;
     std::optional<QString> m_entriesFor;
+    bool m_stepping = false;
 };
