@@ -106,10 +106,7 @@ Admin_Users::Admin_Users(QWidget* parent)
     place(m_markSearch, searchLeft + 1260, kGap - 45, inner - searchLeft - 1260 - kGap,
           kRowHeight + 90);
 
-    const int bodyTop = kMargin + stripHeight + kGap;
-    const int bodyHeight = 2 * kGap + 6 * kRowStep + kRowHeight;
     m_body = panel(QStringLiteral("FrmBody"), this);
-    place(m_body, kMargin, bodyTop, inner, bodyHeight);
     struct Row {
         const char* caption;
         const char* captionText;
@@ -147,16 +144,12 @@ Admin_Users::Admin_Users(QWidget* parent)
     m_nick->setMaxLength(255);
     m_phone->setMaxLength(255);
 
-    const int bottomTop = bodyTop + bodyHeight + kGap;
-    const int bottom = kHeight - kGap;
     m_help = HelpLabels::makeMessageStrip(this);
-    place(m_help, kMargin, bottomTop, inner - kButtonWidth - kGap, bottom - bottomTop);
-    const int buttonLeft = kMargin + inner - kButtonWidth;
-    const int buttonHeight = std::min(kButtonHeight, (bottom - bottomTop - kGap) / 2);
     m_create = FormParts::button(QStringLiteral("BtnCreate"), QString(), this, true);
-    place(m_create, buttonLeft, bottomTop, kButtonWidth, buttonHeight);
-    QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
-    place(exit, buttonLeft, bottom - buttonHeight, kButtonWidth, buttonHeight);
+    m_exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
+    QPushButton* exit = m_exit;
+    arrange();
+    m_searchStrip->installEventFilter(this);
 
     connect(m_byName, &QAbstractButton::clicked, this, &Admin_Users::OpName_Click);
     connect(m_byNick, &QAbstractButton::clicked, this, &Admin_Users::OpNick_Click);
@@ -176,6 +169,23 @@ Admin_Users::Admin_Users(QWidget* parent)
 
     Pictures::applyBackground(this);
     Form_Load();
+}
+
+void Admin_Users::arrange() {
+    // The fields start below the search strip, or at the top while it is hidden (creating);
+    // the message strip takes the height left below them, the buttons beside it.
+    const int inner = kWidth - 2 * kMargin;
+    const int bodyTop =
+        m_searchStrip->isHidden() ? kMargin : kMargin + 2 * kGap + kRowHeight + kGap;
+    const int bodyHeight = 2 * kGap + 6 * kRowStep + kRowHeight;
+    place(m_body, kMargin, bodyTop, inner, bodyHeight);
+    const int bottomTop = bodyTop + bodyHeight + kGap;
+    const int bottom = kHeight - kGap;
+    place(m_help, kMargin, bottomTop, inner - kButtonWidth - kGap, bottom - bottomTop);
+    const int buttonLeft = kMargin + inner - kButtonWidth;
+    const int buttonHeight = std::min(kButtonHeight, (kHeight - kGap - bottomTop - kGap) / 2);
+    place(m_create, buttonLeft, bottomTop, kButtonWidth, buttonHeight);
+    place(m_exit, buttonLeft, bottomTop + buttonHeight + kGap, kButtonWidth, buttonHeight);
 }
 
 void Admin_Users::Form_Load() {
@@ -220,6 +230,9 @@ void Admin_Users::OpNick_Click() {
 }
 
 bool Admin_Users::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchStrip &&
+        (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))
+        arrange();
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool dropDownOpen = watched == m_roll && m_roll->view()->isVisible();

@@ -36,6 +36,7 @@ private:
     void Insert();
     void Update();
 
+    void arrange();
     void fillSearchList(const QString& mode, int widthTwips);
     void refuse(const QString& text);
     void succeed(const QString& text);
@@ -61,6 +62,7 @@ private:
     QLabel* m_markPassword = nullptr;
     QLabel* m_markPassword2 = nullptr;
     QPushButton* m_create = nullptr;
+    QPushButton* m_exit = nullptr;
     QLabel* m_help = nullptr;
 
     // The role a change stores.

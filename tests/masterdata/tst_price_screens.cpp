@@ -611,7 +611,7 @@ void TestPriceScreens::openedFromTheMainWindowMenu() {
     // The child window grew with the screen, so the grid is not cut off.
     QCOMPARE(screen->height(), (searchShown ? 6500 : 6250) / 15);
     QVERIFY(window->height() > screen->height());
-    screenshot(main, form + QStringLiteral(".png"));
+    screenshot(window, form + QStringLiteral(".png"));
 
     click(screen, "BtnExit");
     QTRY_VERIFY(!main->openScreen(form));
