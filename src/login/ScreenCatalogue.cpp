@@ -1,8 +1,11 @@
 #include "ScreenCatalogue.h"
 
+#include "Admin_Users.h"
 #include "Admin_ValuesFact.h"
 #include "Client_Crud.h"
 #include "Provider_Crud.h"
+#include "List_Price.h"
+#include "List_PriceEdit.h"
 
 #include <QWidget>
 #include <map>
@@ -15,6 +18,9 @@ std::map<QString, ScreenFactory>& factories() {
         {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
         {"Client_Crud", [] { return new Client_Crud; }},
         {"Provider_Crud", [] { return new Provider_Crud; }},
+        {"List_Price", [] { return new List_Price; }},
+        {"List_PriceEdit", [] { return new List_PriceEdit; }},
+        {"Admin_Users", [] { return new Admin_Users; }},
     };
     return table;
 }

@@ -424,13 +424,8 @@ PartyRecords::Fields PartyScreen::typedFields() const {
     fields.Phone = m_phone->text().toUpper();
     fields.Email = m_email->text().toUpper();
     fields.Observations = m_observations->toPlainText().toUpper();
-    fields.Id_User = loggedUserId();
+    fields.Id_User = loggedUserId(this);
     return fields;
-}
-
-qint64 PartyScreen::loggedUserId() const {
-    return C_General_Procedures().Recover_Id(QStringLiteral("User"), QStringLiteral("Users"),
-                                             loggedUserNick(this));
 }
 
 void PartyScreen::Insert() {

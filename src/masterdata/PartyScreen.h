@@ -93,7 +93,6 @@ private:
     void setScreenHeight(int heightTwips);
     void showStatus(const QString& text, bool success);
     PartyRecords::Fields typedFields() const;
-    qint64 loggedUserId() const;
 
     const PartyScreenSetup m_setup;
 

@@ -1,5 +1,7 @@
 #include "LoggedUser.h"
 
+#include "C_General_Procedures.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -27,4 +29,9 @@ QString loggedUserNick(const QWidget* screen) {
             return label->text();
     }
     return {};
+}
+
+qint64 loggedUserId(const QWidget* screen) {
+    return C_General_Procedures().Recover_Id(QStringLiteral("User"), QStringLiteral("Users"),
+                                             loggedUserNick(screen));
 }

@@ -9,3 +9,7 @@ class QWidget;
 // around it) finds the label among the application's top-level windows. Empty when there is
 // none.
 QString loggedUserNick(const QWidget* screen);
+
+// Users.Id of that nick (Recover_Id in "User" mode, which reports a nick it cannot find and then
+// gives 0): what the screens store as the user who wrote a row.
+qint64 loggedUserId(const QWidget* screen);

@@ -1,0 +1,77 @@
+#include "MasterScreenParts.h"
+
+#include "Pictures.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QWidget>
+
+namespace MasterScreenParts {
+namespace {
+
+class Panel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
+        painter.setBrush(QColor(0, 0, 0, 55));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+} // namespace
+
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+QWidget* panel(const QString& objectName, QWidget* parent) {
+    auto* frame = new Panel(parent);
+    frame->setObjectName(objectName);
+    return frame;
+}
+
+QComboBox* list(const QString& objectName, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(15);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(10);
+    combo->setFont(font);
+    QPalette palette = combo->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    combo->setPalette(palette);
+    choose(combo);
+    return combo;
+}
+
+void choose(QComboBox* list) {
+    list->setCurrentIndex(-1);
+    list->setEditText(kChoose);
+}
+
+int position(const QComboBox* list) {
+    const int current = list->currentIndex();
+    if (current >= 0 && list->itemText(current) == list->currentText())
+        return current;
+    return list->findText(list->currentText());
+}
+
+void setHeight(QWidget* form, int heightTwips) {
+    form->setFixedHeight(twips(heightTwips));
+    if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        window->resize(window->sizeHint());
+    Pictures::applyBackground(form);
+}
+
+} // namespace MasterScreenParts

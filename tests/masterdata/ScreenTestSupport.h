@@ -1,0 +1,107 @@
+#pragma once
+
+#include "HelpLabels.h"
+#include "MenuCarpenter.h"
+#include "TestProgram.h"
+#include "frmLogin.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+// What the screen tests of this folder share: a screen hosted in a window whose status label
+// names the logged-in user, choosing in lists the way users do, logging in through frmLogin,
+// and the optional screenshots.
+namespace ScreenTest {
+
+// A screen inside a window with the status label Lbl_Value_User, as the main window has.
+template <typename Form> struct Hosted {
+    explicit Hosted(const QString& nick) {
+        auto* user = new QLabel(nick, &window);
+        user->setObjectName(QStringLiteral("Lbl_Value_User"));
+        user->hide();
+        form = new Form(&window);
+        window.resize(form->size());
+    }
+    // Shows the window and waits until it has the focus, so focus changes reach the lists.
+    bool activate() {
+        window.show();
+        return QTest::qWaitForWindowActive(&window);
+    }
+    QWidget window;
+    Form* form = nullptr;
+};
+
+template <typename T> T* child(QWidget* form, const char* name) {
+    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no control %s", name);
+    return found;
+}
+inline QComboBox* list(QWidget* form, const char* name) {
+    return child<QComboBox>(form, name);
+}
+inline QLineEdit* box(QWidget* form, const char* name) {
+    return child<QLineEdit>(form, name);
+}
+inline QLabel* label(QWidget* form, const char* name) {
+    return child<QLabel>(form, name);
+}
+inline QPushButton* button(QWidget* form, const char* name) {
+    return child<QPushButton>(form, name);
+}
+inline void click(QWidget* form, const char* name) {
+    QTest::mouseClick(button(form, name), Qt::LeftButton);
+}
+inline QStringList items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+// As with the mouse: into the list, the entry chosen (or a text typed), and out again to
+// `next`. Nothing happens until the list is left.
+inline void pick(QComboBox* combo, const QString& text, QWidget* next) {
+    combo->setFocus();
+    const int index = combo->findText(text);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        combo->setEditText(text);
+    next->setFocus();
+}
+
+// As with the keyboard: into the list and down the arrow key `steps` times; the focus stays.
+inline void pickByKeys(QComboBox* combo, int steps) {
+    combo->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// Logs in through the login dialog; the main window when the nick and password are right.
+inline MenuCarpenter* logIn(frmLogin& login, const QString& nick, const QString& password) {
+    login.show();
+    login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->setEditText(nick);
+    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    return login.LoginSucceeded ? login.mainWindow() : nullptr;
+}
+
+// Saves a picture of the widget when TARVELO_SCREENSHOTS names a folder.
+inline void screenshot(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TARVELO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QVERIFY(widget->grab().save(QDir(folder).filePath(name)));
+}
+
+inline const QColor kRefusal{128, 0, 0};
+inline const QColor kSuccess{0, 128, 0};
+
+} // namespace ScreenTest
