@@ -44,10 +44,6 @@ constexpr int kButtonLeft = 5280;
 constexpr int kButtonWidth = 1500;
 constexpr int kButtonHeight = 495;
 
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 } // namespace
 
 Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)

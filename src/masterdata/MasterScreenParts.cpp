@@ -28,10 +28,6 @@ protected:
 
 } // namespace
 
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 QWidget* panel(const QString& objectName, QWidget* parent) {
     auto* frame = new Panel(parent);
     frame->setObjectName(objectName);
@@ -65,13 +61,6 @@ int position(const QComboBox* list) {
     if (current >= 0 && list->itemText(current) == list->currentText())
         return current;
     return list->findText(list->currentText());
-}
-
-void setHeight(QWidget* form, int heightTwips) {
-    form->setFixedHeight(twips(heightTwips));
-    if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        window->resize(window->sizeHint());
-    Pictures::applyBackground(form);
 }
 
 } // namespace MasterScreenParts

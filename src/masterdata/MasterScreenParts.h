@@ -10,9 +10,6 @@ namespace MasterScreenParts {
 
 inline const QString kChoose = QStringLiteral("Seleccione...");
 
-// Places a control; all measures in twips.
-void place(QWidget* control, int left, int top, int width, int height);
-
 // A borderless panel over the form's background, slightly darker so its fields stand out.
 QWidget* panel(const QString& objectName, QWidget* parent);
 
@@ -24,8 +21,5 @@ void choose(QComboBox* list);
 
 // The 0-based position of the entry the list's text names, -1 when it names none.
 int position(const QComboBox* list);
-
-// Changes a screen's height at run time, with its child window and its background.
-void setHeight(QWidget* form, int heightTwips);
 
 } // namespace MasterScreenParts

@@ -59,10 +59,6 @@ constexpr int kActionLeft = 8200;
 constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 // The search bar and the data panel: borderless, transparent over the form's picture.
 QWidget* panel(const QString& objectName, QWidget* parent) {
     auto* frame = new QWidget(parent);
@@ -266,7 +262,7 @@ void PartyScreen::Form_Load() {
     for (QLabel* hidden :
          {m_nameMark, m_documentMark, m_phoneMark, m_emailMark, m_chooseMark, m_status})
         hidden->hide();
-    setScreenHeight(m_setup.loadHeightTwips);
+    setScreenHeight(this, m_setup.loadHeightTwips);
 
     C_General_Procedures lookups;
     const std::optional<RecordArray> types =
@@ -440,7 +436,7 @@ void PartyScreen::Insert() {
 }
 
 void PartyScreen::InsertGrid() {
-    setScreenHeight(m_setup.gridHeightTwips);
+    setScreenHeight(this, m_setup.gridHeightTwips);
     m_grid->show();
 
     const int row = m_grid->Rows();
@@ -496,14 +492,6 @@ void PartyScreen::block() {
 
 void PartyScreen::BtnExit_Click() {
     closeScreen(this);
-}
-
-void PartyScreen::setScreenHeight(int heightTwips) {
-    const int before = height();
-    setFixedHeight(twips(heightTwips));
-    // The child window around the screen follows its height.
-    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        window->resize(window->width(), window->height() + height() - before);
 }
 
 void PartyScreen::showStatus(const QString& text, bool success) {

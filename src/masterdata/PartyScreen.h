@@ -90,7 +90,6 @@ private:
     void block();
     void BtnExit_Click();
 
-    void setScreenHeight(int heightTwips);
     void showStatus(const QString& text, bool success);
     PartyRecords::Fields typedFields() const;
 

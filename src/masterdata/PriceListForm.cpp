@@ -210,7 +210,7 @@ void PriceListForm::build() {
 }
 
 void PriceListForm::Form_Load() {
-    MasterScreenParts::setHeight(this, m_kind.openHeight);
+    setScreenHeight(this, m_kind.openHeight);
     m_help->hide();
     m_grid->hide();
     if (m_kind.edits) {
@@ -330,7 +330,7 @@ void PriceListForm::CbnMeasure_LostFocus() {
         return;
     m_entriesFor = key;
 
-    MasterScreenParts::setHeight(this, m_kind.gridHeight);
+    setScreenHeight(this, m_kind.gridHeight);
     m_grid->show();
     m_description->clear();
     choose(m_description);
@@ -439,7 +439,7 @@ void PriceListForm::Insert() {
 }
 
 void PriceListForm::InsertGrid() {
-    MasterScreenParts::setHeight(this, m_kind.gridHeight);
+    setScreenHeight(this, m_kind.gridHeight);
     m_grid->show();
 
     const int row = m_grid->Rows();

@@ -1,5 +1,8 @@
 #include "Screens.h"
 
+#include "Pictures.h"
+#include "Twips.h"
+
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -8,4 +11,11 @@ void closeScreen(QWidget* form) {
         window->close();
     else
         form->close();
+}
+
+void setScreenHeight(QWidget* form, int heightTwips) {
+    form->setFixedHeight(twips(heightTwips));
+    if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        window->resize(window->sizeHint());
+    Pictures::applyBackground(form);
 }

@@ -4,3 +4,7 @@ class QWidget;
 
 // Closes a screen: its child window when it lives in the main window, else the form itself.
 void closeScreen(QWidget* form);
+
+// Gives a screen a new fixed height at run time (a grid appears, a mode needs more room): its
+// child window follows and the background picture is painted anew.
+void setScreenHeight(QWidget* form, int heightTwips);
