@@ -114,8 +114,9 @@ C_List_Price::ListView C_List_Price::Charge_List_View(qint64 provider, qint64 In
                      {TextDescription, provider, IndexInputs, IndexMeasure}};
     }
     ListView view;
-    view.rows = Db::rowFetch(data(), statement, {kNoEntry});
-    if (!view.rows)
+    bool noRow = false;
+    view.rows = Db::rowFetch(data(), statement, {kNoEntry, false, &noRow});
+    if (noRow)
         view.text = kVacio;
     return view;
 }

@@ -10,11 +10,12 @@
 // caller can size its loop by the count.
 class C_List_Price {
 public:
-    // What Charge_List_View answers: the entries, or the text "Vacio" when none came back.
+    // What Charge_List_View answers: the entries; or the text "Vacio" when no entry matched;
+    // or neither when the fetch failed otherwise (that failure has been reported).
     struct ListView {
         std::optional<RecordArray> rows;
         QString text;
-        bool isVacio() const { return !rows; }
+        bool isVacio() const { return text == kVacio; }
     };
     static const QString kVacio;
 

@@ -341,8 +341,8 @@ void PriceListForm::CbnMeasure_LostFocus() {
     const C_List_Price prices;
     const C_List_Price::ListView view =
         prices.Charge_List_View(provider, material, measure, QString(), QStringLiteral("General"));
-    if (view.isVacio())
-        return; // already warned; the grid keeps what it showed
+    if (!view.rows)
+        return; // already reported; the grid keeps what it showed
     const qint64 count =
         std::min(prices.Q_Charge_List_View(provider, material, measure), view.rows->rowCount());
     fillList(m_description, view.rows, count, 3);
@@ -471,7 +471,7 @@ void PriceListForm::BtnSearch_Click() {
     const C_List_Price::ListView view =
         C_List_Price().Charge_List_View(provider, materialPosition(), measure,
                                         m_description->currentText(), QStringLiteral("Detallado"));
-    if (view.isVacio()) {
+    if (!view.rows) {
         // Nothing was fetched: the boxes must not offer to change an entry fetched before.
         G_Id_Provider.clear();
         m_txtDescription->clear();

@@ -198,6 +198,8 @@ std::optional<RecordArray> rowFetch(const QString& connectionString, const State
                 return Failure{Failure::NoRow, 3021, {}};
             return std::nullopt;
         });
+    if (report.noRowSeen)
+        *report.noRowSeen = failure && failure->kind == Failure::NoRow;
     if (failure) {
         reportRead(*failure, report);
         return std::nullopt;

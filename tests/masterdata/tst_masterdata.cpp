@@ -98,6 +98,7 @@ private slots:
     void providerViewGeneralAndDetailed();
     void providerViewFindingNothingAnswersVacio_data();
     void providerViewFindingNothingAnswersVacio();
+    void providerViewFailingOtherwiseIsNotVacio();
     void entriesAreWrittenAsGiven();
 
 private:
@@ -421,6 +422,18 @@ void TestMasterdata::providerViewFindingNothingAnswersVacio() {
     expectWarning(program, QStringLiteral("El insumo NO existe!!!"));
     if (mode == QLatin1String("General"))
         QCOMPARE(C_List_Price().Q_Charge_List_View(provider, input, measure), 0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestMasterdata::providerViewFailingOtherwiseIsNotVacio() {
+    TestProgram program;
+    QVERIFY(program.exec(QStringLiteral("DROP TABLE Suppliers_List_Prices")));
+    const C_List_Price::ListView view =
+        C_List_Price().Charge_List_View(1, 0, 1, QString(), QStringLiteral("General"));
+    QVERIFY(!view.rows);
+    QVERIFY(!view.isVacio());
+    QVERIFY(program.messages().take().text.startsWith(
+        QStringLiteral("Ha ocurrido un error inesperado!")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
