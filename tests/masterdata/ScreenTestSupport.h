@@ -83,15 +83,6 @@ inline void pickByKeys(QComboBox* combo, int steps) {
         QTest::keyClick(combo, Qt::Key_Down);
 }
 
-// Logs in through the login dialog; the main window when the nick and password are right.
-inline MenuCarpenter* logIn(frmLogin& login, const QString& nick, const QString& password) {
-    login.show();
-    login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->setEditText(nick);
-    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
-    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    return login.LoginSucceeded ? login.mainWindow() : nullptr;
-}
-
 // Saves a picture of the widget when TARVELO_SCREENSHOTS names a folder.
 inline void screenshot(QWidget* widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TARVELO_SCREENSHOTS");

@@ -278,13 +278,7 @@ void TestBillingValues::openedFromTheMainWindowMenu() {
     program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);
 
     frmLogin login;
-    login.show();
-    login.findChild<QComboBox*>(QStringLiteral("txtUserName"))
-        ->setEditText(QStringLiteral("GERENTE"));
-    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("clave"));
-    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY(login.LoginSucceeded);
-    MenuCarpenter* main = login.mainWindow();
+    MenuCarpenter* main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
     QVERIFY(main);
     main->resize(1024, 640);
     QVERIFY(QTest::qWaitForWindowExposed(main));

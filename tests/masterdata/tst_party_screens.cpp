@@ -238,13 +238,8 @@ void addParties() {
 }
 
 // The user GERENTE, added before the login dialog was made, logs in.
-MenuCarpenter* logIn(frmLogin& login) {
-    login.show();
-    login.findChild<QComboBox*>(QStringLiteral("txtUserName"))
-        ->setEditText(QStringLiteral("GERENTE"));
-    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("clave"));
-    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    MenuCarpenter* main = login.mainWindow();
+MenuCarpenter* logInAsManager(frmLogin& login) {
+    MenuCarpenter* main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
     if (main) {
         main->showNormal();
         main->resize(1100, 720);
@@ -753,7 +748,7 @@ void TestPartyScreens::mainWindowCommandsSwitchTheOneScreen() {
            "ENTREGA LOS VIERNES"});
     program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);
     frmLogin login;
-    MenuCarpenter* main = logIn(login);
+    MenuCarpenter* main = logInAsManager(login);
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowExposed(main));
     const qint64 gerente =
@@ -833,10 +828,7 @@ void TestPartyScreens::createClientButtonSharesTheMenuScreen() {
     TestProgram program;
     program.addUser(QStringLiteral("VENDEDOR"), QStringLiteral("clave"), role);
     frmLogin login;
-    login.findChild<QComboBox*>("txtUserName")->setEditText(QStringLiteral("VENDEDOR"));
-    login.findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("clave"));
-    login.findChild<QPushButton*>("cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
+    MenuCarpenter* main = logIn(login, QStringLiteral("VENDEDOR"), QStringLiteral("clave"));
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowExposed(main));
     // A screen of the main window stands for the sales screen with the button.

@@ -1,14 +1,19 @@
 #include "TestProgram.h"
 
+#include "MenuCarpenter.h"
 #include "Messages.h"
 #include "PasswordHash.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
+#include "frmLogin.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -115,4 +120,12 @@ qint64 TestProgram::addUser(const QString& nick, const QString& password, qint64
                         " CreateDate) VALUES (?, ?, ?, ?, '3000000', ?, '2026-01-01')"),
          {roleId, name, document, nick, PasswordHash::hash(password)});
     return value(QStringLiteral("SELECT max(Id) FROM Users")).toLongLong();
+}
+
+MenuCarpenter* logIn(frmLogin& login, const QString& nick, const QString& password) {
+    login.show();
+    login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->setEditText(nick);
+    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    return login.LoginSucceeded ? login.mainWindow() : nullptr;
 }

@@ -35,6 +35,13 @@ private:
     RecordingPresenter m_messages;
 };
 
+class frmLogin;
+class MenuCarpenter;
+
+// Logs in through the login dialog as a user would; the main window when the nick and the
+// password are right, else nullptr.
+MenuCarpenter* logIn(frmLogin& login, const QString& nick, const QString& password);
+
 // Fails the running test when a message box was shown that the test did not take.
 #define VERIFY_NO_UNEXPECTED_BOXES(program)                                                        \
     QVERIFY2(!(program).messages().hasBoxes() && (program).messages().problems().isEmpty(),        \
