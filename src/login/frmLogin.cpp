@@ -1,8 +1,8 @@
 #include "frmLogin.h"
 
-#include "C_General_Procedures.h"
 #include "C_Users.h"
 #include "C_ValidateQuote.h"
+#include "Lookups.h"
 #include "MenuCarpenter.h"
 #include "Messages.h"
 #include "PasswordHash.h"
@@ -89,14 +89,7 @@ frmLogin::~frmLogin() {
 }
 
 void frmLogin::Form_Load() {
-    const C_General_Procedures general;
-    const std::optional<RecordArray> users =
-        general.Datos_Charge(QStringLiteral("Users"), QStringLiteral("User"));
-    const qint64 count = general.Q_Combo(QStringLiteral("Users"));
-    if (users) {
-        for (qint64 row = 0; row < count && row < users->rowCount(); ++row)
-            m_userName->addItem(users->text(1, row));
-    }
+    fillFromTable(m_userName, QStringLiteral("Users"), QStringLiteral("User"));
     m_userName->setCurrentIndex(-1);
     m_userName->setEditText(kChoose);
 

@@ -6,6 +6,7 @@
 #include "FieldChecks.h"
 #include "FormParts.h"
 #include "HelpLabels.h"
+#include "Lookups.h"
 #include "MasterScreenParts.h"
 #include "Messages.h"
 #include "Pictures.h"
@@ -194,29 +195,13 @@ void Admin_Users::Form_Load() {
         mark->hide();
     m_search->show();
 
-    const C_General_Procedures general;
-    const qint64 roles = general.Q_Combo(QStringLiteral("TC_Rolls"));
-    if (roles > 0) {
-        if (const std::optional<RecordArray> rows =
-                general.Datos_Charge(QStringLiteral("TC_Rolls"), QStringLiteral("Charge"))) {
-            for (qint64 row = 0; row < std::min(roles, rows->rowCount()); ++row)
-                m_roll->addItem(rows->text(1, row));
-        }
-    }
+    fillFromTable(m_roll, QStringLiteral("TC_Rolls"), QStringLiteral("Charge"));
     choose(m_roll);
 }
 
 void Admin_Users::fillSearchList(const QString& mode, int widthTwips) {
     m_search->clear();
-    const C_General_Procedures general;
-    const qint64 users = general.Q_Combo(QStringLiteral("Users"));
-    if (users > 0) {
-        if (const std::optional<RecordArray> rows =
-                general.Datos_Charge(QStringLiteral("Users"), mode)) {
-            for (qint64 row = 0; row < std::min(users, rows->rowCount()); ++row)
-                m_search->addItem(rows->text(1, row));
-        }
-    }
+    fillFromTable(m_search, QStringLiteral("Users"), mode);
     choose(m_search);
     m_search->resize(twips(widthTwips), m_search->height());
 }

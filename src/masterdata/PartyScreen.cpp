@@ -8,6 +8,7 @@
 #include "GridPainting.h"
 #include "HelpLabels.h"
 #include "LoggedUser.h"
+#include "Lookups.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
@@ -264,14 +265,7 @@ void PartyScreen::Form_Load() {
         hidden->hide();
     setScreenHeight(this, m_setup.loadHeightTwips);
 
-    C_General_Procedures lookups;
-    const std::optional<RecordArray> types =
-        lookups.Datos_Charge(QStringLiteral("TC_Document"), QStringLiteral("Charge"));
-    const qint64 count = lookups.Q_Combo(QStringLiteral("TC_Document"));
-    if (types) {
-        for (qint64 row = 0; row < std::min(count, types->rowCount()); ++row)
-            m_type->addItem(types->text(1, row));
-    }
+    fillFromTable(m_type, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
     m_type->setCurrentIndex(-1);
     m_type->setEditText(kChoose);
 
@@ -300,14 +294,8 @@ void PartyScreen::loadSearchList(bool byName) {
     place(m_search, kSearchLeft, 190, width, kFieldHeight + 45);
     place(m_searchButton, kSearchLeft + width + kMargin, 170, kSearchButtonWidth, kButtonHeight);
 
-    C_General_Procedures lookups;
-    const std::optional<RecordArray> rows = lookups.Datos_Charge(
-        m_setup.table, byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
-    const qint64 count = lookups.Q_Combo(m_setup.table);
-    if (rows) {
-        for (qint64 row = 0; row < std::min(count, rows->rowCount()); ++row)
-            m_search->addItem(rows->text(1, row));
-    }
+    fillFromTable(m_search, m_setup.table,
+                  byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
     m_search->setCurrentIndex(-1);
     m_search->setEditText(kChoose);
 }

@@ -10,6 +10,7 @@
 #include "GridPainting.h"
 #include "HelpLabels.h"
 #include "LoggedUser.h"
+#include "Lookups.h"
 #include "MasterScreenParts.h"
 #include "Messages.h"
 #include "Pictures.h"
@@ -218,20 +219,10 @@ void PriceListForm::Form_Load() {
         m_txtValues->setEnabled(false);
     }
 
-    // Each list is fetched only when its table has rows, so an empty one loads quietly.
-    const C_General_Procedures general;
-    const qint64 providers = general.Q_Combo(QStringLiteral("Provider"));
-    fillList(m_provider,
-             providers > 0
-                 ? general.Datos_Charge(QStringLiteral("Provider"), QStringLiteral("Add_Name"))
-                 : std::nullopt,
-             providers, 1);
-    const qint64 materials = general.Q_Combo(QStringLiteral("TC_Inputs"));
-    fillList(m_inputs,
-             materials > 0
-                 ? general.Datos_Charge(QStringLiteral("TC_Inputs"), QStringLiteral("Charge"))
-                 : std::nullopt,
-             materials, 1);
+    fillFromTable(m_provider, QStringLiteral("Provider"), QStringLiteral("Add_Name"));
+    choose(m_provider);
+    fillFromTable(m_inputs, QStringLiteral("TC_Inputs"), QStringLiteral("Charge"));
+    choose(m_inputs);
 
     m_measure->setEnabled(false);
     if (m_description)

@@ -219,6 +219,9 @@ void TestAdminUsers::missingFieldsAreMarked() {
     UserScreen screen(change);
     QVERIFY(screen.activate());
     QWidget* form = screen.form;
+    if (change) // the search list of a table without users warns, as every list does
+        QCOMPARE(program.messages().take().text,
+                 QStringLiteral("El cliente ingresado NO existe!!!"));
     pick(list(form, "CbnRoll"), role, box(form, "TxtDocument"));
 
     click(form, "BtnCreate");
