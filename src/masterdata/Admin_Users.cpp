@@ -200,6 +200,9 @@ void Admin_Users::Form_Load() {
 }
 
 void Admin_Users::fillSearchList(const QString& mode, int widthTwips) {
+    // A new list forgets the user loaded before: a change acts only on what a BUSCAR of this
+    // list loaded.
+    m_foundUser.reset();
     m_search->clear();
     fillFromTable(m_search, QStringLiteral("Users"), mode);
     choose(m_search);
@@ -344,10 +347,12 @@ void Admin_Users::BtnCreate_Click() {
 void Admin_Users::Insert() {
     if (C_Users().Add_User(position(m_roll), m_name->text().toUpper(), m_document->text().toUpper(),
                            m_nick->text().toUpper(), m_phone->text().toUpper(),
-                           m_password2->text()) == Db::kOk)
+                           m_password2->text()) == Db::kOk) {
+        m_foundUser.reset();
         succeed(kCreated);
-    else
+    } else {
         refuse(kNotSaved);
+    }
 }
 
 void Admin_Users::Update() {

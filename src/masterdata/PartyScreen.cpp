@@ -288,6 +288,10 @@ void PartyScreen::OpName_Click() {
 }
 
 void PartyScreen::loadSearchList(bool byName) {
+    // A new list (a new search mode, or the screen switched to another mode) forgets the
+    // record loaded before: modify and delete act only on what a BUSCAR of this list loaded.
+    m_loadedId = 0;
+    G_IdDocument.clear();
     m_search->clear();
     m_search->setEditText(kChoose);
     const int width = byName ? kSearchByName : kSearchByDocument;

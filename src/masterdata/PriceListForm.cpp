@@ -280,6 +280,9 @@ qint64 PriceListForm::materialPosition() const {
 }
 
 qint64 PriceListForm::providerId() const {
+    // Providers may share a name: the one chosen in the list is the one meant.
+    if (const std::optional<qint64> chosen = chosenId(m_provider))
+        return *chosen;
     return C_General_Procedures().Recover_Id(QStringLiteral("Name"), QStringLiteral("Provider"),
                                              m_provider->currentText());
 }

@@ -108,6 +108,7 @@ private slots:
     void changeSetsANewPassword();
     void changeWithEmptyPasswordsKeepsTheOldOne();
     void changeActsOnTheUserTheSearchLoaded();
+    void createInBetweenForgetsTheLoadedUser();
     void searchAndChangeNeedAChoice();
     void openedFromTheMainWindowMenu_data();
     void openedFromTheMainWindowMenu();
@@ -400,6 +401,41 @@ void TestAdminUsers::changeActsOnTheUserTheSearchLoaded() {
     QCOMPARE(storedUser(program, pedro).documents, QStringLiteral("3000"));
     QCOMPARE(storedUser(program, maria).nick, QStringLiteral("MARIA"));
     QCOMPARE(storedUser(program, maria).name, QStringLiteral("MARIA LOPEZ"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestAdminUsers::createInBetweenForgetsTheLoadedUser() {
+    TestProgram program;
+    program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3,
+                    QStringLiteral("GLORIA RESTREPO"), QStringLiteral("43555111"));
+    const qint64 ana = program.addUser(QStringLiteral("ANA"), QStringLiteral("secreto-ana"), 1,
+                                       QStringLiteral("ANA PEREZ"), QStringLiteral("111"));
+    frmLogin login;
+    MenuCarpenter* main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
+    QVERIFY(main);
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto run = [main](const char* action) {
+        main->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    };
+
+    run("UpdateUsers");
+    QWidget* form = main->openScreen(QStringLiteral("Admin_Users"));
+    QVERIFY(form);
+    search(form, QStringLiteral("ANA PEREZ"));
+    QCOMPARE(box(form, "TxtNick")->text(), QStringLiteral("ANA"));
+
+    run("CreateUsers");
+    type(form, {"CARLOS RUIZ", "CARLOS", "GERENTE", "333", "3", "clave-carlos", "clave-carlos"});
+    click(form, "BtnCreate");
+    QCOMPARE(label(form, "LblhelpGeneral")->text(), QStringLiteral("Usuario creado con exito!"));
+
+    // Back to changing: the screen shows CARLOS, but no user was searched for in this mode.
+    run("UpdateUsers");
+    click(form, "BtnCreate");
+    QCOMPARE(label(form, "LblhelpGeneral")->text(),
+             QStringLiteral("No se encontro id seleccionado!!!"));
+    QCOMPARE(storedUser(program, ana).nick, QStringLiteral("ANA"));
+    QVERIFY(PasswordHash::verify(storedUser(program, ana).password, QStringLiteral("secreto-ana")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -281,6 +281,8 @@ private slots:
     void typedDocumentTypeMustBeOneOfTheList();
     void mainWindowCommandsSwitchTheOneScreen_data() { addParties(); }
     void mainWindowCommandsSwitchTheOneScreen();
+    void modeSwitchForgetsTheLoadedRecord_data() { addParties(); }
+    void modeSwitchForgetsTheLoadedRecord();
     void createClientButtonSharesTheMenuScreen_data();
     void createClientButtonSharesTheMenuScreen();
 };
@@ -651,6 +653,30 @@ void TestPartyScreens::actionsHitTheLoadedRecord() {
     press(*form, "BtnCreate");
     expectStatus(*form, p.missing, kDarkRed);
     QCOMPARE(count(program, p), modify ? 2 : 1);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestPartyScreens::modeSwitchForgetsTheLoadedRecord() {
+    QFETCH(QString, name);
+    const Party& p = party(name);
+    TestProgram program;
+    LoggedIn user(program);
+    const qint64 shown = store(program, p.table, {"ALFA", 1, "100", "601"});
+    store(program, p.table, {"BETA", 1, "200", "602"});
+    std::unique_ptr<QWidget> form = makeScreen(name);
+    applyCommand(*form, p.modifyCommand);
+    load(*form, "100");
+    QCOMPARE(edit(*form, "TxtName")->text(), QStringLiteral("ALFA"));
+
+    // The menu switches the screen to delete; BETA is picked but never searched for.
+    applyCommand(*form, p.removeCommand);
+    QComboBox* search = combo(*form, "CbnSearch");
+    search->setCurrentIndex(search->findText(QStringLiteral("200")));
+    press(*form, "BtnCreate");
+
+    expectStatus(*form, p.missing, kDarkRed);
+    QCOMPARE(count(program, p), 2);
+    QCOMPARE(storedRow(program, p, shown).value(0), QVariant("ALFA"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

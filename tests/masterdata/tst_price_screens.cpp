@@ -107,6 +107,7 @@ class TestPriceScreens : public QObject {
 private slots:
     void createScreenOpens();
     void createStoresPlainPriceAndListsItGrouped();
+    void namesakeProviderChosenIsTheOneStored();
     void duplicateIsRefusedAndOtherProviderAccepted();
     void missingFieldsAreMarked_data();
     void missingFieldsAreMarked();
@@ -200,6 +201,31 @@ void TestPriceScreens::createStoresPlainPriceAndListsItGrouped() {
     QCOMPARE(stored[1][4].toString(), QStringLiteral("23456"));
     QCOMPARE(gridRow(form, 2).last(), QStringLiteral("23.456"));
     QCOMPARE(child<FlexGrid>(form, "GridList")->Rows(), 3);
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestPriceScreens::namesakeProviderChosenIsTheOneStored() {
+    PriceProgram data;
+    const qint64 second = data.addProvider(kRoble);
+    Hosted<List_Price> screen(QStringLiteral("ADMIN"));
+    QVERIFY(screen.activate());
+    QWidget* form = screen.form;
+
+    // The second provider of that name, chosen by its place in the list.
+    QComboBox* providers = list(form, "CbnProvider");
+    providers->setFocus();
+    providers->setCurrentIndex(providers->findText(kRoble, Qt::MatchExactly) == 0 ? 2 : 0);
+    QCOMPARE(providers->currentText(), kRoble);
+    list(form, "CbnImputs")->setFocus();
+    pick(list(form, "CbnImputs"), kTriplex, list(form, "CbnMeasure"));
+    pick(list(form, "CbnMeasure"), kNine, box(form, "TxtDescription"));
+    box(form, "TxtDescription")->setText(QStringLiteral("hoja"));
+    QTest::keyClicks(box(form, "TxtValues"), QStringLiteral("50000"));
+    click(form, "BtnCreate");
+
+    const QVector<QVariantList> stored = data.entries();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0][2].toLongLong(), second);
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
