@@ -19,31 +19,9 @@ QString grouped(qint64 amount) {
     return amount < 0 ? QLatin1Char('-') + out : out;
 }
 
-} // namespace
-
-qint64 roundHalfEven(double value) {
-    // Beyond what 64 bits hold an amount stays at the limit instead of wrapping.
-    constexpr double kLimit = 9.2e18;
-    if (!(std::fabs(value) < kLimit))
-        return value < 0 ? -qint64(kLimit) : qint64(kLimit);
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return qint64(2.0 * std::round(value / 2.0));
-    return qint64(std::round(value));
-}
-
-QString display(qint64 amount) {
-    return amount == 0 ? QString() : grouped(amount);
-}
-
-QString plain(qint64 amount) {
-    return amount == 0 ? QString() : QString::number(amount);
-}
-
-QString typing(qint64 amount) {
-    return display(amount);
-}
-
-std::optional<double> parse(const QString& text) {
+// The text as a plain C-locale number ("-1234.5"), or nullopt when it is no number: digits,
+// an optional sign, the locale's decimal separator once, its group separator between digits.
+std::optional<QString> normalised(const QString& text) {
     const QLocale locale;
     const QString group = locale.groupSeparator();
     const QString decimal = locale.decimalPoint();
@@ -73,14 +51,58 @@ std::optional<double> parse(const QString& text) {
     }
     if (!digitSeen)
         return std::nullopt;
+    return normal;
+}
+
+} // namespace
+
+qint64 roundHalfEven(double value) {
+    // Beyond what 64 bits hold an amount stays at the limit instead of wrapping.
+    constexpr double kLimit = 9.2e18;
+    if (!(std::fabs(value) < kLimit))
+        return value < 0 ? -qint64(kLimit) : qint64(kLimit);
+    if (std::fabs(value - std::trunc(value)) == 0.5)
+        return qint64(2.0 * std::round(value / 2.0));
+    return qint64(std::round(value));
+}
+
+QString display(qint64 amount) {
+    return amount == 0 ? QString() : grouped(amount);
+}
+
+QString plain(qint64 amount) {
+    return amount == 0 ? QString() : QString::number(amount);
+}
+
+QString typing(qint64 amount) {
+    return display(amount);
+}
+
+std::optional<double> parse(const QString& text) {
+    const std::optional<QString> number = normalised(text);
+    if (!number)
+        return std::nullopt;
     bool ok = false;
-    const double value = normal.toDouble(&ok);
+    const double value = number->toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+std::optional<qint64> rounded(const QString& text) {
+    const std::optional<QString> number = normalised(text);
+    if (!number)
+        return std::nullopt;
+    // A whole number is read exactly, beyond what a double holds to the unit.
+    bool whole = false;
+    const qint64 exact = number->toLongLong(&whole);
+    if (whole)
+        return exact;
+    bool ok = false;
+    const double value = number->toDouble(&ok);
+    return ok ? std::optional<qint64>(roundHalfEven(value)) : std::nullopt;
+}
+
 qint64 read(const QString& text) {
-    const std::optional<double> value = parse(text);
-    return value ? roundHalfEven(*value) : 0;
+    return rounded(text).value_or(0);
 }
 
 } // namespace Amounts

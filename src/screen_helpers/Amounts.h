@@ -24,6 +24,10 @@ QString typing(qint64 amount);
 // nullopt for anything else, the empty text included.
 std::optional<double> parse(const QString& text);
 
+// The text's amount rounded half to even (a whole number read exactly); nullopt when the
+// text is no number.
+std::optional<qint64> rounded(const QString& text);
+
 // An amount read back from a label or a box: an empty text is 0, a number is rounded half to
 // even, and a text that is no number reads as 0.
 qint64 read(const QString& text);

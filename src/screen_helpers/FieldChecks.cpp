@@ -18,10 +18,10 @@ QString Validate_Numeric(const QString& text_value) {
 
 void AddMiles(QLineEdit* objText) {
     const QString text = objText->text();
-    const std::optional<double> value = Amounts::parse(text);
+    const std::optional<qint64> value = Amounts::rounded(text);
     if (!value)
         return;
-    const QString formatted = Amounts::typing(Amounts::roundHalfEven(*value));
+    const QString formatted = Amounts::typing(*value);
     if (formatted == text)
         return;
     const int caret = objText->cursorPosition();

@@ -209,6 +209,10 @@ void TestScreenHelpers::amountFormats_data() {
                               << "-250000";
     QTest::newRow("beyond 32 bits") << "es_CO" << qint64(5000000000) << "5.000.000.000"
                                     << "5000000000";
+    // Past 2^53 a double no longer holds every unit; whole amounts are read exactly.
+    QTest::newRow("beyond a double's units")
+        << "es_CO" << qint64(9007199254740993) << "9.007.199.254.740.993"
+        << "9007199254740993";
 }
 
 void TestScreenHelpers::amountFormats() {
