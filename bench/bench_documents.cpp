@@ -1,5 +1,6 @@
 // Writes each sale document N times (default 200) into a temporary program folder and prints the
 // milliseconds one document takes.
+#include "DocumentSample.h"
 #include "ProgramFolder.h"
 #include "SaleDocuments.h"
 
@@ -24,28 +25,13 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
-    for (const QString& name : {kInvoiceTemplate, kCollectionTemplate, kQuotationTemplate})
-        if (!QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + name,
-                         QDir(folder.path()).filePath(name))) {
-            std::fprintf(stderr, "template %s not found\n", qPrintable(name));
-            return 1;
-        }
+    const QString missing = DocumentSample::copyTemplates(folder.path());
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "template %s not found\n", qPrintable(missing));
+        return 1;
+    }
 
-    DocumentValues v;
-    v.date = QDate(2024, 3, 15);
-    v.deliveryDate = QDate(2024, 3, 25);
-    v.clientName = QStringLiteral("CARLOS PÉREZ");
-    v.clientDocument = QStringLiteral("1020304050");
-    v.clientAddress = QStringLiteral("CALLE 10 # 5-20");
-    v.clientPhone = QStringLiteral("3101234567");
-    v.description = QStringLiteral("COCINA INTEGRAL EN ROBLE CON 6 PUERTAS");
-    v.subtotal = 1234567;
-    v.iva = 234568;
-    v.total = 1469135;
-    v.deposit = 700000;
-    v.balance = 769135;
-    v.days = QStringLiteral("10");
-    v.requiresIva = true;
+    DocumentValues v = DocumentSample::record();
 
     const struct {
         const char* name;

@@ -10,6 +10,18 @@ namespace MasterScreenParts {
 
 inline const QString kChoose = QStringLiteral("Seleccione...");
 
+// The grid both screens are laid out on, in twips: captions on the left, fields beside them,
+// one row under the other.
+constexpr int kMargin = 120;
+constexpr int kGap = 90;
+constexpr int kRowStep = 540;
+constexpr int kRowHeight = 450;
+constexpr int kCaptionLeft = 180;
+constexpr int kCaptionWidth = 2100;
+constexpr int kFieldLeft = 2340;
+constexpr int kButtonWidth = 2685;
+constexpr int kButtonHeight = 540;
+
 // A borderless panel over the form's background, slightly darker so its fields stand out.
 QWidget* panel(const QString& objectName, QWidget* parent);
 

@@ -39,20 +39,11 @@ const QString kCreateCaption = QStringLiteral("CREAR INSUMO");
 // Places, in twips. The lists and the two boxes stand one under the other in two panels,
 // captions on the left and the required-field marks on the right; below them the message
 // strip with the two buttons beside it; the grid below everything, shown when it has rows.
-constexpr int kMargin = 120;
-constexpr int kGap = 90;
-constexpr int kRowStep = 540;
-constexpr int kRowHeight = 450;
-constexpr int kCaptionLeft = 180;
-constexpr int kCaptionWidth = 2100;
-constexpr int kFieldLeft = 2340;
 constexpr int kFieldWidth = 3960;
 constexpr int kValueWidth = 1800;
 constexpr int kMarkLeft = 6400;
 constexpr int kMarkWidth = 2250;
 constexpr int kSearchWidth = 1155;
-constexpr int kButtonWidth = 2685;
-constexpr int kButtonHeight = 540;
 
 int panelHeight(int rows) {
     return 2 * kGap + (rows - 1) * kRowStep + kRowHeight;

@@ -1,3 +1,4 @@
+#include "DocumentSample.h"
 #include "SaleDocuments.h"
 #include "TestProgram.h"
 #include "XlsxCells.h"
@@ -38,30 +39,12 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 
 // Copies the generated templates into the test's program folder.
 void installTemplates(const QString& folder) {
-    for (const QString& name : {kInvoiceTemplate, kCollectionTemplate, kQuotationTemplate}) {
-        const QString source = QStringLiteral(TARVELO_TEMPLATE_DIR "/") + name;
-        QVERIFY2(QFile::copy(source, QDir(folder).filePath(name)), qPrintable(source));
-    }
+    const QString missing = DocumentSample::copyTemplates(folder);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 DocumentValues sample() {
-    DocumentValues v;
-    v.number = QStringLiteral("7");
-    v.date = QDate(2024, 3, 15);
-    v.deliveryDate = QDate(2024, 3, 25);
-    v.clientName = QStringLiteral("CARLOS O'BRIEN PÉREZ");
-    v.clientDocument = QStringLiteral("1020304050");
-    v.clientAddress = QStringLiteral("CALLE 10 # 5-20 SUR");
-    v.clientPhone = QStringLiteral("3101234567");
-    v.description = QStringLiteral("COCINA INTEGRAL EN ROBLE\nCON 6 PUERTAS & <MANIJAS>");
-    v.subtotal = 1234567;
-    v.iva = 234568;
-    v.total = 1469135;
-    v.deposit = 700000;
-    v.balance = 769135;
-    v.days = QStringLiteral("10");
-    v.requiresIva = true;
-    return v;
+    return DocumentSample::record();
 }
 
 QString describe(const XlsxCells::Cell& c) {
