@@ -202,17 +202,27 @@ QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                          {Description, Measure, Quantity, VR_Unit, VR_Total}));
 }
 
-std::optional<qint64> C_Project::Save_Project(const Header& header,
-                                              const QVector<Line>& lines) const {
+qint64 C_Project::Next_Number(const QString& Type_operator) const {
+    return Q_Project(Type_operator) + 1;
+}
+
+std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
+                                                        const QVector<Line>& lines) const {
     if (refuseInvalidDate(header.CreateDate))
         return std::nullopt;
     Db::WriteTransaction transaction(data());
-    const std::optional<qint64> id = transaction.insert(insertProject(header));
+    const std::optional<RecordArray> last = transaction.select(
+        {QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
+                        "WHERE CampoType_Operator = ?"),
+         {header.CampoType_Operator}});
+    Header numbered = header;
+    numbered.Id_Operator = last && last->rowCount() > 0 ? last->number(0, 0) + 1 : 0;
+    const std::optional<qint64> id = transaction.insert(insertProject(numbered));
     for (const Line& line : lines)
         transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));
-    if (transaction.commit() != Db::kOk)
+    if (transaction.commit() != Db::kOk || !id)
         return std::nullopt;
-    return id;
+    return Saved{*id, numbered.Id_Operator};
 }
 
 QString C_Project::Finish_Reconciliation(qint64 Id_Project,

@@ -91,10 +91,20 @@ public:
                               const QString& Quantity, const QString& VR_Unit,
                               const QString& VR_Total) const;
 
-    // Stores a project and all its lines in one transaction and answers the new row's own
-    // Project.Id; nothing is stored and nullopt comes back (after a report) when any part
-    // fails.
-    std::optional<qint64> Save_Project(const Header& header, const QVector<Line>& lines) const;
+    // What a save stored: the new row's own Project.Id and the number it was given.
+    struct Saved {
+        qint64 Id = 0;
+        qint64 Id_Operator = 0;
+    };
+    // The number the next project of the kind will most likely get: what a screen proposes
+    // before the save. The save itself decides the number (another counter may take this one
+    // meanwhile).
+    qint64 Next_Number(const QString& Type_operator) const;
+    // Stores a project and all its lines in one transaction. The project's number within its
+    // kind is assigned here (header.Id_Operator is not used); the new row's own Project.Id and
+    // that number come back. Nothing is stored and nullopt comes back (after a report) when any
+    // part fails.
+    std::optional<Saved> Save_Project(const Header& header, const QVector<Line>& lines) const;
     // Writes the reconciliation of every line of a project and closes it ("Cancelado") in one
     // transaction. The lines must be exactly the project's lines; otherwise nothing is written.
     // "OK", or empty after a report.

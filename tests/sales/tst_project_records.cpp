@@ -329,8 +329,7 @@ void TestProjectRecords::clientHistoryByKind() {
 
 void TestProjectRecords::singleReconciliationWrites() {
     TestProgram program;
-    const std::optional<qint64> id = C_Project().Save_Project(header(kInvoice, 1), kLines);
-    QVERIFY(id);
+    QVERIFY(C_Project().Save_Project(header(kInvoice, 1), kLines));
     QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), QStringLiteral("50000"),
                                               QStringLiteral("4000")),
              Db::kOk);
@@ -344,8 +343,11 @@ void TestProjectRecords::singleReconciliationWrites() {
 void TestProjectRecords::saveStoresProjectAndLinesTogether() {
     TestProgram program;
     QCOMPARE(add(header(kQuote, 1)), Db::kOk);
-    const std::optional<qint64> id = C_Project().Save_Project(header(kInvoice, 1), kLines);
-    QCOMPARE(id, std::optional<qint64>(2));
+    const std::optional<C_Project::Saved> saved =
+        C_Project().Save_Project(header(kInvoice, 1), kLines);
+    QVERIFY(saved);
+    QCOMPARE(saved->Id, 2);
+    QCOMPARE(saved->Id_Operator, 1);
     QCOMPARE(program.rows("SELECT DISTINCT Id_Project, CampoType FROM Project_Detail"),
              (QVector<QVariantList>{{2, kInvoice}}));
     QCOMPARE(C_Project().Q_SearchDetailsProject(2), 3);
@@ -359,9 +361,10 @@ void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
         "CREATE TRIGGER another_writer AFTER INSERT ON Project WHEN NEW.Description = 'NUESTRA' "
         "BEGIN INSERT INTO Project (CampoType_Operator, Description) "
         "VALUES (NEW.CampoType_Operator, 'AJENA'); END"));
-    const std::optional<qint64> id =
+    const std::optional<C_Project::Saved> saved =
         C_Project().Save_Project(header(kInvoice, 1, 1, QStringLiteral("NUESTRA")), kLines);
-    QVERIFY(id);
+    QVERIFY(saved);
+    const std::optional<qint64> id = saved->Id;
     QCOMPARE(program.value("SELECT Description FROM Project WHERE Id = ?", {*id}).toString(),
              QStringLiteral("NUESTRA"));
     QVERIFY(C_Project().Recover_IDProject(kInvoice) > *id);
@@ -387,7 +390,7 @@ void TestProjectRecords::saveStoresNothingWhenALineFails() {
 
 void TestProjectRecords::reconciliationIsAllOrNothing() {
     TestProgram program;
-    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value();
+    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value().Id;
     const QVector<C_Project::Reconciliation> lines{
         {1, "FP-1", "290000", "4000"}, {2, "FP-2", "56000", "-2000"}, {3, "FP'3", "65000", "0"}};
     const QString reconciled =
@@ -425,7 +428,7 @@ void TestProjectRecords::reconciliationMustCoverEveryLine_data() {
 void TestProjectRecords::reconciliationMustCoverEveryLine() {
     QFETCH(QVector<qint64>, lineIds);
     TestProgram program;
-    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value();
+    const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value().Id;
     QVERIFY(C_Project().Save_Project(header(kInvoice, 2), {kLines.first()}));
     QVector<C_Project::Reconciliation> lines;
     for (qint64 line : lineIds)
