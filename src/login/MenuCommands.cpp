@@ -73,7 +73,10 @@ QVector<MenuCommand> buildTable() {
          {{S::Caption, "LblTittleCapture", "ESCOJA MATERIALES PARA FACTURACIÓN"},
           {S::Caption, "Lbltitle_in", "FACTURA N°"},
           selectDocument,
-          {S::Select, "OpNot", {}}},
+          {S::Select, "OpNot", {}},
+          // An invoice takes a deposit, also on a screen the quotation command left without
+          // its deposit panel.
+          {S::Show, "frmPagos", {}}},
          {operation("Factura"), {S::Caption, "BtnCreate", "FACTURAR"}}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Vorneza", {}, {}},
         {"CreateUsers",

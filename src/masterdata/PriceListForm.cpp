@@ -9,6 +9,7 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListFocus.h"
 #include "LoggedUser.h"
 #include "Lookups.h"
 #include "MasterScreenParts.h"
@@ -17,10 +18,7 @@
 #include "Screens.h"
 #include "Twips.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,18 +169,14 @@ void PriceListForm::build() {
     place(m_grid, kMargin, m_kind.openHeight, inner,
           m_kind.gridHeight - m_kind.openHeight - kMargin);
 
-    m_inputs->installEventFilter(this);
-    m_measure->installEventFilter(this);
-    // Choosing in the drop-down or with Enter fills the next list at once, as leaving does.
-    connect(m_inputs, &QComboBox::activated, this, [this] {
-        if (!m_stepping)
-            CbnImputs_LostFocus();
-    });
+    // Entering the material list offers the measures; a choice in it fills them at once.
+    auto* inputs = new ListFocus(m_inputs);
+    connect(inputs, &ListFocus::entered, this, &PriceListForm::CbnImputs_GotFocus);
+    connect(inputs, &ListFocus::chosen, this, &PriceListForm::CbnImputs_LostFocus);
     if (m_kind.edits) {
-        connect(m_measure, &QComboBox::activated, this, [this] {
-            if (!m_stepping)
-                CbnMeasure_LostFocus();
-        });
+        auto* measures = new ListFocus(m_measure);
+        connect(measures, &ListFocus::entered, this, &PriceListForm::CbnMeasure_GotFocus);
+        connect(measures, &ListFocus::chosen, this, &PriceListForm::CbnMeasure_LostFocus);
         connect(m_search, &QPushButton::clicked, this, &PriceListForm::BtnSearch_Click);
     }
     Fields::keepAmount(m_txtValues);
@@ -225,45 +219,6 @@ void PriceListForm::Form_Load() {
     for (int col = 0; col < 5; ++col)
         m_grid->setTextMatrix(0, col, QString::fromUtf8(headers[col]));
     fitColumns(*m_grid);
-}
-
-bool PriceListForm::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    // True only while an arrow key steps through a closed list: the step is not yet a
-    // choice, so the next list is filled when the list is left (or with Enter), and stepping
-    // over a material without measures does not warn at every step.
-    if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress || type == QEvent::FocusIn ||
-        type == QEvent::FocusOut)
-        m_stepping = false;
-    if (type == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        static const int steps[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
-                                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-        m_stepping = !(key->modifiers() & Qt::AltModifier) &&
-                     std::find(std::begin(steps), std::end(steps), key->key()) != std::end(steps);
-        // Enter on a closed list is a choice, as one in the drop-down is.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == m_inputs)
-                CbnImputs_LostFocus();
-            else if (watched == m_measure && m_kind.edits)
-                CbnMeasure_LostFocus();
-        }
-    }
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        // Opening a list's drop-down or switching windows is not entering or leaving it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const auto* combo = qobject_cast<const QComboBox*>(watched);
-        const bool dropDownOpen = combo && combo->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !dropDownOpen) {
-            const bool entering = type == QEvent::FocusIn;
-            if (watched == m_inputs)
-                entering ? CbnImputs_GotFocus() : CbnImputs_LostFocus();
-            else if (watched == m_measure && m_kind.edits)
-                entering ? CbnMeasure_GotFocus() : CbnMeasure_LostFocus();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 qint64 PriceListForm::materialPosition() const {

@@ -27,7 +27,6 @@ public:
 
 protected:
     PriceListForm(const Kind& kind, QWidget* parent);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -76,5 +75,4 @@ private:
     // does not fill them twice.
     std::optional<qint64> m_measuresFor;
     std::optional<QString> m_entriesFor;
-    bool m_stepping = false;
 };

@@ -49,4 +49,16 @@ QPushButton* button(const QString& objectName, const QString& text, QWidget* par
     return push;
 }
 
+QPushButton* option(const QString& objectName, const QString& text, QWidget* parent) {
+    QPushButton* option = button(objectName, text, parent);
+    option->setCheckable(true);
+    option->setAutoExclusive(true);
+    option->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(236, 233, 216); border: 1px solid rgb(120, 110, 90);"
+        " border-radius: 3px; padding: 2px; }"
+        "QPushButton:checked { background: rgb(255, 214, 120); border: 2px inset rgb(90, 60, "
+        "20); }"));
+    return option;
+}
+
 } // namespace FormParts

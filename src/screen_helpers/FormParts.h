@@ -21,4 +21,8 @@ QLineEdit* field(const QString& objectName, QWidget* parent, bool centred = fals
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent,
                     bool grey = false);
 
+// A graphical option button: it stays pressed while it is the chosen one, and choosing it
+// releases the other options of the same panel.
+QPushButton* option(const QString& objectName, const QString& text, QWidget* parent);
+
 } // namespace FormParts

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SaleClient.h"
+
+#include <QWidget>
+#include <optional>
+
+class QAbstractButton;
+class QComboBox;
+class QPushButton;
+
+// The client search bar of the sales screens (FrmClient): the options "Documento" (Opdoc) and
+// "Nombre" (OpName), the list of clients by document number or by name (CbnSearch) and
+// "BUSCAR" (BtnSearch). A screen reacts to searchClicked and asks load() for the client.
+// createClient() opens the client screen as the menu does; the list is then reloaded the next
+// time the focus enters it, so a client created meanwhile can be chosen.
+class ClientSearchBar : public QWidget {
+    Q_OBJECT
+public:
+    static const QString kChoose; // "Seleccione..."
+    static constexpr int kWidthTwips = 10200;
+    static constexpr int kHeightTwips = 600;
+
+    explicit ClientSearchBar(QWidget* parent);
+
+    QComboBox* list() const { return m_search; }
+    bool byName() const;
+    // The search mode of the lookups: "Name" or "Doc".
+    QString searchMode() const;
+    // Whether the list names something, not "Seleccione..." or nothing.
+    bool chosen() const;
+    // The client the list's text names (the first one stored with it), with its Id; nullopt
+    // when none matches, after the lookup's warning.
+    std::optional<SaleClient> load() const;
+
+    void Opdoc_Click();
+    void OpName_Click();
+    void createClient();
+
+signals:
+    void searchClicked();
+
+private:
+    void loadList(bool byName);
+    void CbnSearch_GotFocus();
+
+    QAbstractButton* m_byDocument = nullptr;
+    QAbstractButton* m_byName = nullptr;
+    QComboBox* m_search = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    // 1 after "CREAR CLIENTE": the list is reloaded when the focus next enters it.
+    int Crear_client = 0;
+};

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "InvoiceDraft.h"
+
+#include <QDate>
+#include <QVector>
+#include <QWidget>
+#include <optional>
+
+class ClientSearchBar;
+class FlexGrid;
+class QCalendarWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// The quotation and invoice screen: the clerk loads a client, describes the job, adds
+// materials from the providers' price list with a quantity each and watches the price build
+// up, then stores the quotation or the invoice and writes its documents. The main window sets
+// the kind through the public value GType_operation ("Factura" or "Cotización") and the
+// captions through the controls. What the screen prepares lives in one InvoiceDraft; the
+// controls only show it.
+class InvoiceAndQuotation : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString GType_operation READ GType_operation WRITE setGType_operation)
+public:
+    explicit InvoiceAndQuotation(QWidget* parent = nullptr);
+
+    QString GType_operation() const { return m_draft.kind; }
+    void setGType_operation(const QString& kind);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void buildClientBlock();
+    void buildDescription();
+    void buildCapture();
+    void buildOperative();
+
+    void Form_Load();
+    void BtnSearch_Click();
+    void BtnCreateClient_Click();
+    void CbnImputs_GotFocus();
+    void CbnImputs_LostFocus();
+    void CbnMeasure_LostFocus();
+    void GridList_Input_Click(int row);
+    void GridList_Operative_Click(int row);
+    bool Sum_Values(qint64 Value);
+    static qint64 Rest_Sald(qint64 minuendo, qint64 Operator);
+    void TxtCast_Change();
+    void TxtDaysEnd_Change();
+    int ValidateCampos(int verificar);
+    void block();
+    void BtnCreate_Click();
+    void G_Factura();
+    void G_Cotizacion();
+    void TimerEnd_Timer();
+    void BtnExit_Click();
+
+    void showTotals();
+    void showBalance();
+    std::optional<C_Project::Saved> storeDraft();
+    void finish();
+    void refuse(const QString& text);
+    void succeed(const QString& text);
+    void tooLarge();
+    std::optional<qint64> validDays() const;
+
+    // One entry of the price list shown in GridList_Input.
+    struct PriceEntry {
+        QString description;
+        QString measure;
+        qint64 price = 0;
+    };
+
+    InvoiceDraft m_draft;
+    QVector<PriceEntry> m_entries;
+    // What the measure list and the price grid were last filled for, so that one choice
+    // (Enter, then leaving the list) fills them once.
+    std::optional<qint64> m_measuresFor;
+    std::optional<QPair<qint64, qint64>> m_entriesFor;
+    bool m_depositTyped = false;
+    int tiempo = 0;
+
+    ClientSearchBar* m_bar = nullptr;
+    QPushButton* m_createClient = nullptr;
+    QPushButton* m_exit = nullptr;
+    QLabel* m_info = nullptr;         // LbltittleInfo
+    QLabel* m_descripTitle = nullptr; // Lbltittledescrip
+    QLabel* m_captureTitle = nullptr; // LblTittleCapture
+
+    QWidget* m_body = nullptr; // FrmBody
+    QLineEdit* m_document = nullptr;
+    QLineEdit* m_typeDocument = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_address = nullptr;
+    QLineEdit* m_email = nullptr;
+    QPlainTextEdit* m_observations = nullptr;
+
+    QWidget* m_description = nullptr; // FrmDescription
+    QPlainTextEdit* m_descripProject = nullptr;
+    QLabel* m_number = nullptr; // LblNumber
+
+    QWidget* m_capture = nullptr; // FrmCapture
+    QComboBox* m_inputs = nullptr;
+    QComboBox* m_measure = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    FlexGrid* m_inputGrid = nullptr;
+    QPushButton* m_ivaYes = nullptr;
+    QPushButton* m_ivaNo = nullptr;
+
+    QWidget* m_operative = nullptr; // FrmOperative
+    FlexGrid* m_lineGrid = nullptr;
+    QLabel* m_neto = nullptr;
+    QLabel* m_labor = nullptr;
+    QLabel* m_winner = nullptr;
+    QLabel* m_subtotal = nullptr;
+    QLabel* m_iva = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_date = nullptr;
+    QLineEdit* m_days = nullptr;
+    QCalendarWidget* m_delivery = nullptr; // DPSale
+    QWidget* m_payments = nullptr;         // frmPagos
+    QLabel* m_suggested = nullptr;
+    QLineEdit* m_deposit = nullptr;
+    QLabel* m_balance = nullptr;
+
+    QLabel* m_help = nullptr; // LblhelpGeneral
+    QPushButton* m_create = nullptr;
+    QTimer* m_timer = nullptr; // TimerEnd
+};

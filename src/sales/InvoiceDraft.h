@@ -1,0 +1,103 @@
+#pragma once
+
+#include "C_Project.h"
+#include "SaleClient.h"
+#include "SaleDocuments.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+// A quotation or an invoice while the clerk prepares it: the client the last search loaded, the
+// job, the material lines with the totals they give, the deposit. It holds no widgets: the
+// screen shows it, the save stores it and the documents print it, all from these values.
+
+struct InvoiceLine {
+    QString description;
+    QString measure;
+    qint64 unitPrice = 0;
+    qint64 quantity = 0;
+    qint64 total = 0;
+    bool deleted = false; // its grid row stays, emptied; it is never stored
+};
+
+// The three billing values as numbers: IVA in percent, labour and profit as factors of the
+// materials value.
+struct BillingValues {
+    double iva = 0;
+    double labor = 0;
+    double winner = 0;
+};
+
+struct InvoiceTotals {
+    qint64 neto = 0; // the materials value
+    qint64 labor = 0;
+    qint64 winner = 0;
+    qint64 subtotal = 0;
+    qint64 iva = 0;
+    qint64 total = 0;
+    qint64 suggestedDeposit = 0;
+    bool ivaApplied = false; // whether the total includes IVA
+};
+
+namespace InvoiceMath {
+
+// The largest amount a line, a total or a deposit may reach: every computed amount stays exact
+// far below the 64-bit limit.
+constexpr qint64 kMaxAmount = 999'999'999'999;
+
+// The billing values as stored now, read afresh; nullopt after a message when the row is
+// missing or a value is no number.
+std::optional<BillingValues> readBillingValues();
+
+// Every amount from the materials value, computed decimals rounded half to even; nullopt when
+// an amount would pass kMaxAmount.
+std::optional<InvoiceTotals> compute(qint64 neto, const BillingValues& values, bool requiresIva);
+
+// quantity x unitPrice; nullopt when it would pass kMaxAmount (or is negative).
+std::optional<qint64> lineTotal(qint64 quantity, qint64 unitPrice);
+
+} // namespace InvoiceMath
+
+struct InvoiceDraft {
+    QString kind; // "Factura" or "Cotización"
+    SaleClient client;
+    QString description;
+    QDate date;       // the day the screen was opened
+    QString daysText; // the manufacturing days as typed
+    qint64 days = 0;
+    QDate deliveryDate;
+    QVector<InvoiceLine> lines; // grid order, deleted ones included
+    InvoiceTotals totals;
+    qint64 deposit = 0;
+    qint64 balance = 0;
+
+    bool isInvoice() const { return kind == QStringLiteral("Factura"); }
+    // Lines that were not deleted.
+    int liveLines() const;
+};
+
+// Storing a prepared quotation or invoice and writing its documents.
+namespace InvoiceSave {
+
+// The project row and its lines as stored: a quotation stores no deposit and no balance;
+// deleted lines are left out.
+C_Project::Header header(const InvoiceDraft& draft, qint64 userId);
+QVector<C_Project::Line> lines(const InvoiceDraft& draft);
+
+// Stores the project and its lines in one transaction (the number is assigned there);
+// nullopt after a report when nothing was stored.
+std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId);
+
+// What the documents print: the draft under the number the save gave.
+SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number);
+
+// Writes the kind's documents (an invoice and its collection account, or a quotation),
+// telling `progress` what is being written. The writer's text for the first document that
+// could not be written, else empty.
+QString writeDocuments(const InvoiceDraft& draft, qint64 number,
+                       const std::function<void(const QString&)>& progress = {});
+
+} // namespace InvoiceSave
