@@ -220,7 +220,7 @@ void InvoiceAndQuotation::buildClientBlock() {
     place(fieldCaption(QStringLiteral("LblDocument"), QStringLiteral(" Documento"), m_body), 90, 90,
           1300, kFieldHeight);
     place(m_document, 1420, 90, 1950, kFieldHeight);
-    place(m_typeDocument, 3430, 90, 2100, kFieldHeight);
+    place(m_typeDocument, 3430, 90, 2140, kFieldHeight);
     place(fieldCaption(QStringLiteral("LblPhone"), QStringLiteral("Telefono"), m_body), 5600, 90,
           1000, kFieldHeight);
     place(m_phone, 6620, 90, 2440, kFieldHeight);
@@ -302,7 +302,7 @@ void InvoiceAndQuotation::buildOperative() {
     place(m_operative, kMargin, kOperativeTop, kFullWidth, kOperativeHeight);
     m_lineGrid = new FlexGrid(m_operative);
     m_lineGrid->setObjectName(QStringLiteral("GridList_Operative"));
-    place(m_lineGrid, 90, 90, 6000, kOperativeHeight - 180);
+    place(m_lineGrid, 90, 90, 6600, kOperativeHeight - 180);
 
     const struct {
         const char* caption;
@@ -322,21 +322,22 @@ void InvoiceAndQuotation::buildOperative() {
     for (const auto& amount : amounts) {
         place(fieldCaption(QString::fromLatin1(amount.caption), QString::fromUtf8(amount.text),
                            m_operative),
-              6200, top, 1500, kFieldHeight);
+              6780, top, 1350, kFieldHeight);
         *amount.out = valueLabel(QString::fromLatin1(amount.value), m_operative);
-        place(*amount.out, 7750, top, 1650, kFieldHeight);
+        place(*amount.out, 8150, top, 1400, kFieldHeight);
         top += 480;
     }
 
     QWidget* dates = MasterScreenParts::panel(QStringLiteral("FrmDate"), m_operative);
-    place(dates, 9500, 90, kFullWidth - 9500 - 90, kOperativeHeight - 180);
+    place(dates, 9640, 90, kFullWidth - 9640 - 90, kOperativeHeight - 180);
     m_delivery = new QCalendarWidget(dates);
     m_delivery->setObjectName(QStringLiteral("DPSale"));
     m_delivery->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_delivery->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_delivery->setGridVisible(true);
-    place(m_delivery, 0, 0, 2950, kOperativeHeight - 180);
-    constexpr int kColumn = 3030;
-    constexpr int kColumnWidth = 2330;
+    place(m_delivery, 0, 0, 2900, kOperativeHeight - 180);
+    constexpr int kColumn = 2980;
+    constexpr int kColumnWidth = 2260;
     place(fieldCaption(QStringLiteral("LblDaysEnd"), QStringLiteral("Tiempo de Fabricacion (Dias)"),
                        dates),
           kColumn, 0, kColumnWidth, 450);
@@ -424,6 +425,9 @@ void InvoiceAndQuotation::BtnSearch_Click() {
     m_phone->setText(client->phone);
     m_email->setText(client->email);
     m_observations->setPlainText(client->observations);
+    // Long texts show from their start.
+    for (QLineEdit* field : {m_document, m_typeDocument, m_address, m_phone, m_email})
+        field->setCursorPosition(0);
     m_info->setText(QStringLiteral("INFORMACIÓN PRINCIPAL DE ") + client->name);
 
     for (QWidget* shown : std::initializer_list<QWidget*>{m_body, m_capture, m_description,

@@ -85,6 +85,7 @@ struct SaleProgram {
             if (!main)
                 return nullptr;
             main->resize(1200, 800);
+            main->activateWindow();
             if (!QTest::qWaitForWindowActive(main))
                 qWarning("main window not active");
         }
