@@ -1,0 +1,206 @@
+// Saves a 15-line invoice N times (default 300) through the code the screen's save button runs,
+// first without its documents and then with them, and runs the same inserts N times as one
+// transaction each in the sqlite3 command-line program, on a database of its own made the same
+// way. Prints the milliseconds one save takes and the ratio to the command-line transaction.
+#include "DocumentSample.h"
+#include "InvoiceDraft.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLines = 15;
+
+InvoiceDraft invoice() {
+    InvoiceDraft draft;
+    draft.kind = QStringLiteral("Factura");
+    draft.client = {1,
+                    QStringLiteral("CARLOS O'BRIEN PÉREZ"),
+                    QStringLiteral("CÉDULA DE CIUDADANÍA"),
+                    QStringLiteral("1020304050"),
+                    QStringLiteral("CALLE 10 # 5-20 SUR"),
+                    QStringLiteral("3101234567"),
+                    QStringLiteral("CARLOS@CORREO.COM"),
+                    QString()};
+    draft.description = QStringLiteral("COCINA INTEGRAL EN ROBLE CON 6 PUERTAS");
+    draft.date = QDate::currentDate();
+    draft.daysText = QStringLiteral("10");
+    draft.days = 10;
+    draft.deliveryDate = draft.date.addDays(10);
+    qint64 neto = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const qint64 price = 1000 * (i + 1) + 333;
+        const qint64 quantity = i % 4 + 1;
+        draft.lines.append({QStringLiteral("LAMINA TRIPLEX %1").arg(i + 1),
+                            QStringLiteral("9 MM 1.22 X 2.44 M"), price, quantity,
+                            price * quantity});
+        neto += price * quantity;
+    }
+    draft.totals = *InvoiceMath::compute(neto, {19, 0.3, 0.8}, true);
+    draft.deposit = draft.totals.suggestedDeposit;
+    draft.balance = draft.totals.total - draft.deposit;
+    return draft;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+// The save's statements as one transaction of plain SQL text.
+QString transactionScript(const InvoiceDraft& draft) {
+    const C_Project::Header h = InvoiceSave::header(draft, 1);
+    const QString next = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
+                                        "WHERE CampoType_Operator = 'Factura')");
+    QString sql = QStringLiteral("BEGIN IMMEDIATE;\n") +
+                  QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
+                                 "WHERE CampoType_Operator = 'Factura';\n");
+    sql += QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
+                          "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
+                          "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
+                          "VR_Saldo, Id_User) VALUES ('Factura', 'inicial', ") +
+           next +
+           QStringLiteral(", %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13);\n")
+               .arg(h.Id_Client)
+               .arg(quoted(h.Description), quoted(h.CreateDate.toString(Qt::ISODate)))
+               .arg(h.TimeOfManufacture)
+               .arg(h.VR_Inputs)
+               .arg(h.VR_Labor)
+               .arg(h.VR_Winner)
+               .arg(h.VR_Subtotal)
+               .arg(h.VR_Iva)
+               .arg(h.VR_Total)
+               .arg(h.VR_Abono)
+               .arg(h.VR_Saldo)
+               .arg(h.Id_User);
+    for (const C_Project::Line& line : InvoiceSave::lines(draft))
+        sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                              "Measure, Quantity, VR_Unit, VR_Total) VALUES ((SELECT "
+                              "last_insert_rowid()), 'Factura', %1, %2, %3, %4, %5);\n")
+                   .arg(quoted(line.Description), quoted(line.Measure), quoted(line.Quantity),
+                        quoted(line.VR_Unit), quoted(line.VR_Total));
+    return sql + QStringLiteral("COMMIT;\n");
+}
+
+// Milliseconds the sqlite3 program takes to run the script on the database; negative on failure.
+double runSqlite(const QString& sqlite, const QString& database, const QString& scriptPath) {
+    QProcess process;
+    process.setStandardInputFile(scriptPath);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(sqlite, {QStringLiteral("-batch"), QStringLiteral("-bail"), database});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", process.readAllStandardError().constData());
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
+    if (rounds <= 0) {
+        std::fprintf(stderr, "usage: bench_invoice_save [ROUNDS]\n");
+        return 2;
+    }
+    const InvoiceDraft draft = invoice();
+
+    // The command-line program on a database of its own, made the same way.
+    QTemporaryDir cliFolder;
+    ProgramFolder::setPath(cliFolder.path());
+    if (!Schema::createDatabase())
+        return 1;
+    const QString cliDatabase = ProgramFolder::databasePath();
+
+    QTemporaryDir folder;
+    ProgramFolder::setPath(folder.path());
+    if (!Schema::createDatabase())
+        return 1;
+    const QString missing = DocumentSample::copyTemplates(folder.path());
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "template %s not found\n", qPrintable(missing));
+        return 1;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        if (!InvoiceSave::store(draft, 1)) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+    }
+    const double save = double(timer.nsecsElapsed()) / 1e6 / rounds;
+
+    const int documentRounds = std::max(1, rounds / 5);
+    timer.restart();
+    for (int i = 0; i < documentRounds; ++i) {
+        const std::optional<C_Project::Saved> saved = InvoiceSave::store(draft, 1);
+        const QString error =
+            saved ? InvoiceSave::writeDocuments(draft, saved->Id_Operator) : QStringLiteral("save");
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "save with documents failed: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    const double withDocuments = double(timer.nsecsElapsed()) / 1e6 / documentRounds;
+
+    std::printf("%d-line invoice, %d saves: %.3f ms per save; with its two documents %.3f ms "
+                "(%d saves)\n",
+                kLines, rounds, save, withDocuments, documentRounds);
+
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite.isEmpty()) {
+        std::printf("sqlite3 not found: no comparison (install the package sqlite3)\n");
+        return 0;
+    }
+    const QString one = transactionScript(draft);
+    QString all;
+    for (int i = 0; i < rounds; ++i)
+        all += one;
+    const QString emptyPath = QDir(cliFolder.path()).filePath(QStringLiteral("empty.sql"));
+    const QString scriptPath = QDir(cliFolder.path()).filePath(QStringLiteral("saves.sql"));
+    QFile empty(emptyPath);
+    QFile script(scriptPath);
+    if (!empty.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly) ||
+        script.write(all.toUtf8()) < 0)
+        return 1;
+    empty.close();
+    script.close();
+    // The program's own start, measured alone and taken off.
+    const double start = runSqlite(sqlite, cliDatabase, emptyPath);
+    const double total = runSqlite(sqlite, cliDatabase, scriptPath);
+    if (start < 0 || total < 0)
+        return 1;
+    // Every transaction went through: one project and its lines each.
+    QProcess count;
+    count.start(sqlite, {cliDatabase, QStringLiteral("SELECT count(*) FROM Project; SELECT "
+                                                     "count(*) FROM Project_Detail;")});
+    count.waitForFinished(-1);
+    const QStringList counts = QString::fromUtf8(count.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (counts != QStringList{QString::number(rounds), QString::number(rounds * kLines)}) {
+        std::fprintf(stderr, "sqlite3 stored %s\n", qPrintable(counts.join(QLatin1Char(' '))));
+        return 1;
+    }
+    const double cli = (total - start) / rounds;
+    std::printf("sqlite3 command line, the same inserts as one transaction each: %.3f ms per "
+                "transaction (its start, %.1f ms, taken off)\n",
+                cli, start);
+    std::printf("ratio save / command line: %.2f\n", save / cli);
+    return 0;
+}
