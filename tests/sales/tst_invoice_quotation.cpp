@@ -290,6 +290,8 @@ void TestInvoiceQuotation::opensInItsMode() {
         gridRow(grid(form, "GridList_Input"), 0),
         (QStringList{"Proveedor", "Material", "Medida", "Descripción", "Valor", "Seleccionar"}));
 
+    screenshot(window, action + QStringLiteral("_load.png"));
+
     prepare(form);
     QVERIFY(child<QWidget>(form, "FrmOperative")->isVisible());
     QVERIFY(button(form, "BtnCreate")->isVisible());
