@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace ScreenTest;
 using Messages::Answer;
@@ -866,7 +867,8 @@ void TestInvoiceQuotation::documentFailureKeepsTheProject() {
     QVERIFY2(status.contains(SaleDocuments::kCollectionTemplate), qPrintable(status));
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QVERIFY(!button(form, "BtnCreate")->isVisible());
-    QTest::qWait(1500);
+    // No closing: the clerk must see why.
+    QVERIFY(!child<QTimer>(form, "TimerEnd")->isActive());
     QVERIFY(data.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
