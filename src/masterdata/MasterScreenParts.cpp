@@ -1,5 +1,6 @@
 #include "MasterScreenParts.h"
 
+#include "FormParts.h"
 #include "Pictures.h"
 #include "Twips.h"
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 namespace MasterScreenParts {
@@ -49,6 +51,18 @@ QComboBox* list(const QString& objectName, QWidget* parent) {
     combo->setPalette(palette);
     choose(combo);
     return combo;
+}
+
+QPushButton* optionButton(const QString& objectName, const QString& text, QWidget* parent) {
+    QPushButton* option = FormParts::button(objectName, text, parent);
+    option->setCheckable(true);
+    option->setAutoExclusive(true);
+    option->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(236, 233, 216); border: 1px solid rgb(120, 110, 90);"
+        " border-radius: 3px; padding: 2px; }"
+        "QPushButton:checked { background: rgb(255, 214, 120); border: 2px inset rgb(90, 60, "
+        "20); }"));
+    return option;
 }
 
 void choose(QComboBox* list) {

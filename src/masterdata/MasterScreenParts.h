@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QPushButton;
 class QWidget;
 
 // Pieces the price-list and user screens share beyond the common form parts.
@@ -27,6 +28,10 @@ QWidget* panel(const QString& objectName, QWidget* parent);
 
 // An editable list showing "Seleccione..." whose typed text never becomes a new item.
 QComboBox* list(const QString& objectName, QWidget* parent);
+
+// A graphical option button (Opdoc, OpName): it stays pressed while it is the chosen one, and
+// choosing it releases the other options of its panel.
+QPushButton* optionButton(const QString& objectName, const QString& text, QWidget* parent);
 
 // Back to "Seleccione..." with no entry chosen; the items stay.
 void choose(QComboBox* list);

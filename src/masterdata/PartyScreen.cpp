@@ -9,6 +9,7 @@
 #include "HelpLabels.h"
 #include "LoggedUser.h"
 #include "Lookups.h"
+#include "MasterScreenParts.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
@@ -90,19 +91,6 @@ QComboBox* comboBox(const QString& objectName, QWidget* parent) {
     return combo;
 }
 
-// A graphical option button: it stays pressed while it is the chosen one.
-QPushButton* optionButton(const QString& objectName, const QString& text, QWidget* parent) {
-    QPushButton* option = FormParts::button(objectName, text, parent);
-    option->setCheckable(true);
-    option->setAutoExclusive(true);
-    option->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(236, 233, 216); border: 1px solid rgb(120, 110, 90);"
-        " border-radius: 3px; padding: 2px; }"
-        "QPushButton:checked { background: rgb(255, 214, 120); border: 2px inset rgb(90, 60, "
-        "20); }"));
-    return option;
-}
-
 // The marks along the right: they wrap into the column they are given.
 QLabel* mark(const QString& objectName, QWidget* parent, const QString& text) {
     QLabel* label = HelpLabels::makeMark(objectName, parent, text);
@@ -145,11 +133,11 @@ void PartyScreen::buildSearchBar() {
     m_searchBar = panel(QStringLiteral("FrmClient"), this);
     place(m_searchBar, 0, 0, m_setup.widthTwips, kBarHeight);
 
-    QPushButton* byDocument =
-        optionButton(QStringLiteral("Opdoc"), QStringLiteral("Documento"), m_searchBar);
+    QPushButton* byDocument = MasterScreenParts::optionButton(
+        QStringLiteral("Opdoc"), QStringLiteral("Documento"), m_searchBar);
     place(byDocument, kCaptionLeft, 170, kOptionWidth, kButtonHeight);
-    QPushButton* byName =
-        optionButton(QStringLiteral("OpName"), QStringLiteral("Nombre"), m_searchBar);
+    QPushButton* byName = MasterScreenParts::optionButton(QStringLiteral("OpName"),
+                                                          QStringLiteral("Nombre"), m_searchBar);
     place(byName, kCaptionLeft + kOptionWidth + 90, 170, kOptionWidth, kButtonHeight);
     m_byDocument = byDocument;
     m_byName = byName;
