@@ -36,7 +36,8 @@ const QString kDescriptionTooLong =
 constexpr int kWidth = 11535;
 constexpr int kHeight = 4395;
 constexpr int kBarHeight = 750;
-constexpr int kHeadingTop = 800;
+constexpr int kHeadingTop = 760;
+constexpr int kHeadingHeight = 480;
 constexpr int kDescriptionTop = 1260;
 constexpr int kDescriptionHeight = 1250;
 constexpr int kValueTop = 2560;
@@ -121,10 +122,12 @@ void Sale_Easy::build() {
 void Sale_Easy::buildHeadings() {
     place(caption(QStringLiteral("Lbltittledescrip"), QStringLiteral("DESCRIPCIÓN DE LA VENTA"),
                   this, 0, true),
-          180, kHeadingTop, 3500, 360);
+          180, kHeadingTop, 3500, kHeadingHeight);
+    // A long client name takes a second line rather than running under "CREAR CLIENTE".
     m_clientHeading = caption(QStringLiteral("LbltittleInfo"), QString(), this, 0, true);
-    place(m_clientHeading, 3800, kHeadingTop, 5250, 360);
-    place(m_clientSearch->createClientButton(), 9200, kHeadingTop - 40, 2150, 450);
+    m_clientHeading->setWordWrap(true);
+    place(m_clientHeading, 3800, kHeadingTop, 5250, kHeadingHeight);
+    place(m_clientSearch->createClientButton(), 9200, kHeadingTop + 15, 2150, 450);
 }
 
 void Sale_Easy::buildDescription() {

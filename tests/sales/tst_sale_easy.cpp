@@ -294,6 +294,7 @@ void TestSaleEasy::saveBeforeAnySuccessfulSearchIsRefused() {
     QCOMPARE(warning.icon, Messages::Icon::Warning);
     QCOMPARE(warning.title, QStringLiteral("Información!"));
     expectStatus(form, kSearchFirst, kRefusal);
+    screenshot(form->parentWidget(), QStringLiteral("sale_easy_no_client.png"));
     QVERIFY(!child<QWidget>(form, "FrmDescription")->isHidden());
     QVERIFY(!child<QWidget>(form, "FrmValue")->isHidden());
 
@@ -309,6 +310,7 @@ void TestSaleEasy::saveBeforeAnySuccessfulSearchIsRefused() {
     click(form, "BtnCreate");
     expectStatus(form, kMissing, kRefusal);
     QVERIFY(markedMissing(list(form, "CbnSearch")));
+    screenshot(form->parentWidget(), QStringLiteral("sale_easy_refused.png"));
     QVERIFY(!markedMissing(child<QWidget>(form, "TxtDescripProject")));
     QVERIFY(!markedMissing(box(form, "TxtValue")));
     QCOMPARE(countOf(program, "SELECT count(*) FROM Project"), 0);
