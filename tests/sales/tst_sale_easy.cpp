@@ -109,6 +109,7 @@ private slots:
     void saleIsStoredWithItsPlaceholderLineAndItsOwnNumber();
     void missingFieldsAreColouredAndNothingIsStored_data();
     void missingFieldsAreColouredAndNothingIsStored();
+    void overlongDescriptionIsRefused();
     void saveBeforeAnySuccessfulSearchIsRefused();
     void clientPickedAfterTheSearchIsNotCharged();
     void failedWriteStoresNothing();
@@ -274,6 +275,33 @@ void TestSaleEasy::missingFieldsAreColouredAndNothingIsStored() {
     click(form, "BtnCreate");
     expectStatus(form, kSaved, kSuccess);
     QCOMPARE(countOf(program, "SELECT count(*) FROM Project WHERE VR_Total = 20000"), 1);
+    QTRY_VERIFY(!session.main->openScreen(QStringLiteral("Sale_Easy")));
+    program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestSaleEasy::overlongDescriptionIsRefused() {
+    TestProgram program;
+    addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
+    Session session(program);
+    QVERIFY(session.ready());
+    Sale_Easy* form = session.openSale();
+    QVERIFY(form);
+    search(form, QStringLiteral("811222"));
+
+    typeSale(form, QString(Sale_Easy::kMaxDescription + 1, QLatin1Char('x')),
+             QStringLiteral("20000"));
+    click(form, "BtnCreate");
+    expectStatus(form, QStringLiteral("La descripción de la venta admite hasta 1000 caracteres!"),
+                 kRefusal);
+    QVERIFY(markedMissing(child<QWidget>(form, "TxtDescripProject")));
+    QCOMPARE(countOf(program, "SELECT count(*) FROM Project"), 0);
+
+    typeSale(form, QString(Sale_Easy::kMaxDescription, QLatin1Char('x')), QStringLiteral("20000"));
+    click(form, "BtnCreate");
+    expectStatus(form, kSaved, kSuccess);
+    QCOMPARE(countOf(program, "SELECT length(Description) FROM Project"),
+             Sale_Easy::kMaxDescription);
     QTRY_VERIFY(!session.main->openScreen(QStringLiteral("Sale_Easy")));
     program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(program);
