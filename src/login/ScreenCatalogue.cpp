@@ -7,6 +7,7 @@
 #include "List_Price.h"
 #include "List_PriceEdit.h"
 #include "Provider_Crud.h"
+#include "Sale_Easy.h"
 
 #include <QWidget>
 #include <map>
@@ -23,6 +24,7 @@ std::map<QString, ScreenFactory>& factories() {
         {"List_PriceEdit", [] { return new List_PriceEdit; }},
         {"Admin_Users", [] { return new Admin_Users; }},
         {"InvoiceAndQuotation", [] { return new InvoiceAndQuotation; }},
+        {"Sale_Easy", [] { return new Sale_Easy; }},
     };
     return table;
 }

@@ -9,6 +9,7 @@
 #include "HelpLabels.h"
 #include "LoggedUser.h"
 #include "Lookups.h"
+#include "MasterScreenParts.h"
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
