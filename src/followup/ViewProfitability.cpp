@@ -17,6 +17,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -29,7 +30,7 @@ namespace {
 // and the months grid on the left; the chart and the materials grid on the right; the
 // message strip along the bottom.
 constexpr int kWidth = 19800;
-constexpr int kHeight = 9600;
+constexpr int kHeight = 9900;
 constexpr int kMargin = 120;
 constexpr int kRowHeight = 450;
 constexpr int kButtonWidth = 2200;
@@ -39,14 +40,14 @@ constexpr int kRightWidth = kWidth - kMargin - kRightLeft;
 constexpr int kTitleTop = 690;
 constexpr int kTitleHeight = 330;
 constexpr int kGridTop = kTitleTop + kTitleHeight;
-constexpr int kJobsBottom = 3720;
-constexpr int kTotalsTop = 3780;
+constexpr int kJobsBottom = 4020;
+constexpr int kTotalsTop = 4080;
 constexpr int kTotalsCaptionHeight = 420;
 constexpr int kTotalsValueHeight = 390;
-constexpr int kLowerTitleTop = 4680;
+constexpr int kLowerTitleTop = 4980;
 constexpr int kLowerGridTop = kLowerTitleTop + kTitleHeight;
-constexpr int kLowerGridBottom = 8370;
-constexpr int kStripTop = 8460;
+constexpr int kLowerGridBottom = 9030;
+constexpr int kStripTop = 9120;
 
 const QDate kEarliest(2000, 1, 1);
 const QDate kLatest(2099, 12, 31);
@@ -124,6 +125,8 @@ QDateEdit* dateBox(const QString& objectName, QWidget* parent) {
 FlexGrid* grid(const QString& objectName, const QStringList& headers, QWidget* parent) {
     auto* table = new FlexGrid(parent);
     table->setObjectName(objectName);
+    // Compact rows, so that a year of months shows without scrolling.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->setCols(int(headers.size()));
     for (int col = 0; col < headers.size(); ++col)
         table->setTextMatrix(0, col, headers.at(col));
@@ -362,7 +365,7 @@ void ViewProfitability::fillChart() {
     qint64 lowest = 0;
     qint64 highest = 0;
     for (const C_Profitability::Month& month : G_Report->months) {
-        months << QLocale().toString(month.month, QStringLiteral("MMM yy"));
+        months << month.month.toString(QStringLiteral("MM/yy"));
         planned->append(double(month.amounts.profit));
         real->append(double(month.amounts.realProfit()));
         lowest = std::min({lowest, month.amounts.profit, month.amounts.realProfit()});
@@ -375,6 +378,8 @@ void ViewProfitability::fillChart() {
 
     auto* axisX = new QBarCategoryAxis;
     axisX->append(months);
+    // Upright, a year of months fits under the bars without shortening any.
+    axisX->setLabelsAngle(-90);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
