@@ -90,6 +90,7 @@ QVector<MenuCommand> buildTable() {
          {{S::Select, "OpName", {}}, {S::Show, "FrmUser", {}}, caption("MODIFICAR USUARIO")},
          {}},
         {"ViewClients", "ViewClient", "Nuestro Clientes", {}, {}},
+        {"Profitability", "ViewProfitability", "Rentabilidad de Proyectos", {}, {}},
         {"TurnoverSecuritiesAdministrators",
          "Admin_ValuesFact",
          "Administrador de valores operativos en facturación",

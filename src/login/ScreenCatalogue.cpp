@@ -8,6 +8,7 @@
 #include "List_PriceEdit.h"
 #include "Provider_Crud.h"
 #include "Sale_Easy.h"
+#include "ViewProfitability.h"
 
 #include <QWidget>
 #include <map>
@@ -25,6 +26,7 @@ std::map<QString, ScreenFactory>& factories() {
         {"Admin_Users", [] { return new Admin_Users; }},
         {"InvoiceAndQuotation", [] { return new InvoiceAndQuotation; }},
         {"Sale_Easy", [] { return new Sale_Easy; }},
+        {"ViewProfitability", [] { return new ViewProfitability; }},
     };
     return table;
 }

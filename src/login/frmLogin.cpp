@@ -155,6 +155,12 @@ void frmLogin::setMenu(const char* name, bool visible, bool enabled) {
         item->setEnabled(visible && enabled);
 }
 
+void frmLogin::setItem(const char* name, bool visible) {
+    auto* item = m_main->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    item->setVisible(visible);
+    item->setEnabled(visible);
+}
+
 void frmLogin::Desabilita_Admin() {
     setMenu("AdminUsers", true, false);
     setMenu("OperationalProcesses", true, false);
@@ -164,6 +170,8 @@ void frmLogin::Desabilita_Oper() {
     for (const char* name :
          {"Client", "provider", "ListPrices", "AdminUsers", "OperationalProcesses"})
         setMenu(name, false, true);
+    // What the jobs really earned is for the management, like the menus above.
+    setItem("Profitability", false);
 }
 
 void frmLogin::Desabilita_Consul() {

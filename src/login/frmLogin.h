@@ -33,6 +33,8 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
     void setMenu(const char* name, bool visible, bool enabled);
+    // Hides or shows one menu item; a hidden item cannot run its command.
+    void setItem(const char* name, bool visible);
 
     QComboBox* m_userName = nullptr;
     QLineEdit* m_password = nullptr;

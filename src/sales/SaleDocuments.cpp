@@ -29,14 +29,9 @@ Cell dated(const char* ref, const QDate& date) {
 
 DocumentResult produce(const QString& templateName, const QString& folderName,
                        const QString& fileName, const QVector<Cell>& cells) {
-    DocumentResult result;
-    if (fileName.contains('/') || fileName.contains('\\')) {
-        result.error =
-            QStringLiteral("No se puede guardar un documento con el nombre \"%1\".").arg(fileName);
-        return result;
-    }
     XlsxWorkbook book;
     if (!book.open(ProgramFolder::file(templateName)) || !book.selectSheet(kSheet)) {
+        DocumentResult result;
         result.error = book.errorString();
         return result;
     }
@@ -45,6 +40,18 @@ DocumentResult produce(const QString& templateName, const QString& folderName,
             book.setDate(cell.ref, cell.date);
         else
             book.setTyped(cell.ref, cell.text);
+    }
+    return save(book, folderName, fileName);
+}
+
+} // namespace
+
+DocumentResult save(XlsxWorkbook& book, const QString& folderName, const QString& fileName) {
+    DocumentResult result;
+    if (fileName.contains('/') || fileName.contains('\\')) {
+        result.error =
+            QStringLiteral("No se puede guardar un documento con el nombre \"%1\".").arg(fileName);
+        return result;
     }
     const QString folder = ProgramFolder::file(folderName);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
@@ -60,8 +67,6 @@ DocumentResult produce(const QString& templateName, const QString& folderName,
     result.path = path;
     return result;
 }
-
-} // namespace
 
 QString plainAmount(qint64 amount) {
     return amount == 0 ? QString() : QString::number(amount);

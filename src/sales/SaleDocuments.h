@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class XlsxWorkbook;
+
 // The spreadsheet documents of a stored invoice or quotation: the invoice, its collection
 // account and the quotation, each filled from its template in the program folder and saved in
 // its own sub-folder there.
@@ -57,6 +59,10 @@ inline const QString kGeneratingCollection = QStringLiteral("Generando Cuenta de
 
 // An amount as the documents carry it: the digits alone, and an empty text for zero.
 QString plainAmount(qint64 amount);
+
+// Saves a filled workbook as `fileName` in the program folder's sub-folder `folderName`,
+// creating the folder on first use.
+DocumentResult save(XlsxWorkbook& book, const QString& folderName, const QString& fileName);
 
 DocumentResult export_factura(const DocumentValues& values);
 DocumentResult export_CCobro(const DocumentValues& values);

@@ -568,6 +568,94 @@ struct XlsxWorkbook::Impl {
         return ok;
     }
 
+    // Finds the workbook, its relationships, styles and shared strings among the parts.
+    bool loadPackage();
+
+    // The parts of a new workbook with empty sheets of these (checked) names: the least a
+    // spreadsheet application needs, one plain style and columns wide enough for amounts.
+    static QVector<Part> newWorkbookParts(const QStringList& sheetNames) {
+        const QString main =
+            QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+        const QString relations =
+            QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+        const QString package =
+            QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+        const QString types =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+        const QString declaration =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+
+        QString contentTypes =
+            declaration +
+            QStringLiteral(
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                "content-types\">"
+                "<Default Extension=\"rels\" ContentType=\"application/"
+                "vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                "<Override PartName=\"/xl/workbook.xml\" ContentType=\"%1sheet.main+xml\"/>"
+                "<Override PartName=\"/xl/styles.xml\" ContentType=\"%1styles+xml\"/>")
+                .arg(types);
+        QString sheets;
+        QString workbookRels =
+            declaration + QStringLiteral("<Relationships xmlns=\"%1\">").arg(package);
+        QVector<Part> parts;
+        for (int i = 0; i < sheetNames.size(); ++i) {
+            const QString number = QString::number(i + 1);
+            contentTypes += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\""
+                                           " ContentType=\"%2worksheet+xml\"/>")
+                                .arg(number, types);
+            sheets += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>")
+                          .arg(sheetNames.at(i).toHtmlEscaped(), number);
+            workbookRels += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2/worksheet\""
+                                           " Target=\"worksheets/sheet%1.xml\"/>")
+                                .arg(number, relations);
+            parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
+                          (declaration +
+                           QStringLiteral("<worksheet xmlns=\"%1\"><cols><col min=\"1\" max=\"16\""
+                                          " width=\"20\" customWidth=\"1\"/></cols>"
+                                          "<sheetData/></worksheet>")
+                               .arg(main))
+                              .toUtf8()});
+        }
+        contentTypes += QStringLiteral("</Types>");
+        workbookRels += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2/styles\""
+                                       " Target=\"styles.xml\"/></Relationships>")
+                            .arg(QString::number(sheetNames.size() + 1), relations);
+        const QString workbook =
+            declaration +
+            QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets>%3</sheets></workbook>")
+                .arg(main, relations, sheets);
+        const QString styles =
+            declaration +
+            QStringLiteral(
+                "<styleSheet xmlns=\"%1\">"
+                "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
+                "</border></borders>"
+                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\""
+                " borderId=\"0\"/></cellStyleXfs>"
+                "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\""
+                " borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\""
+                " builtinId=\"0\"/></cellStyles></styleSheet>")
+                .arg(main);
+        parts.prepend({QStringLiteral("xl/styles.xml"), styles.toUtf8()});
+        parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels.toUtf8()});
+        parts.prepend({QStringLiteral("xl/workbook.xml"), workbook.toUtf8()});
+        parts.prepend({QStringLiteral("_rels/.rels"),
+                       (declaration +
+                        QStringLiteral("<Relationships xmlns=\"%1\"><Relationship Id=\"rId1\""
+                                       " Type=\"%2/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                       "</Relationships>")
+                            .arg(package, relations))
+                           .toUtf8()});
+        parts.prepend({QStringLiteral("[Content_Types].xml"), contentTypes.toUtf8()});
+        return parts;
+    }
+
     // The whole archive built in memory; empty with `error` set on failure.
     QByteArray buildArchive() {
         zip_error_t ze;
@@ -634,34 +722,59 @@ bool XlsxWorkbook::open(const QString& path) {
             QStringLiteral("No se encontró la plantilla %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    if (!d->readArchive(path))
-        return false;
+    return d->readArchive(path) && d->loadPackage();
+}
 
+bool XlsxWorkbook::create(const QStringList& sheetNames) {
+    d = std::make_unique<Impl>();
+    QStringList seen;
+    for (const QString& name : sheetNames) {
+        static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+        if (name.isEmpty() || name.size() > 31 || name.contains(forbidden) ||
+            seen.contains(name, Qt::CaseInsensitive)) {
+            d->error = QStringLiteral("Un libro no puede tener una hoja llamada \"%1\".").arg(name);
+            return false;
+        }
+        seen << name;
+    }
+    if (seen.isEmpty()) {
+        d->error = QStringLiteral("Un libro necesita al menos una hoja.");
+        return false;
+    }
+    d->parts = Impl::newWorkbookParts(seen);
+    return d->loadPackage();
+}
+
+QString XlsxWorkbook::cellName(int column, int row) {
+    return columnName(column) + QString::number(row);
+}
+
+bool XlsxWorkbook::Impl::loadPackage() {
     Impl::Xml packageRels;
-    if (!d->load(d->contentTypes, QStringLiteral("[Content_Types].xml")) ||
-        !d->load(packageRels, QStringLiteral("_rels/.rels")))
+    if (!load(contentTypes, QStringLiteral("[Content_Types].xml")) ||
+        !load(packageRels, QStringLiteral("_rels/.rels")))
         return false;
     QString workbookPart;
     for (pugi::xml_node rel : packageRels.doc.document_element().children())
         if (isNamed(rel, "Relationship") && typeEndsWith(rel, "/officeDocument"))
             workbookPart = resolveTarget(QString(), attr(rel, "Target"));
-    if (workbookPart.isEmpty() || !d->load(d->workbook, workbookPart) ||
-        !d->load(d->workbookRels, relationshipsPartOf(workbookPart)))
+    if (workbookPart.isEmpty() || !load(workbook, workbookPart) ||
+        !load(workbookRels, relationshipsPartOf(workbookPart)))
         return false;
 
-    for (pugi::xml_node rel : d->workbookRels.doc.document_element().children()) {
+    for (pugi::xml_node rel : workbookRels.doc.document_element().children()) {
         if (!isNamed(rel, "Relationship"))
             continue;
         const QString target = resolveTarget(workbookPart, attr(rel, "Target"));
         if (typeEndsWith(rel, "/styles")) {
-            if (!d->load(d->styles, target))
+            if (!load(styles, target))
                 return false;
-            d->hasStyles = true;
+            hasStyles = true;
         } else if (typeEndsWith(rel, "/sharedStrings")) {
-            if (!d->load(d->sharedStrings, target))
+            if (!load(sharedStrings, target))
                 return false;
-            d->hasSharedStrings = true;
-            d->indexSharedStrings();
+            hasSharedStrings = true;
+            indexSharedStrings();
         }
     }
     return true;

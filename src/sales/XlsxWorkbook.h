@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Fills cells of one sheet of an existing .xlsx workbook and saves the result under a new name.
@@ -18,6 +19,10 @@ public:
 
     // False with errorString() when the file is missing or is not a readable workbook.
     bool open(const QString& path);
+    // Starts a new workbook in memory whose sheets are named, in order, as given: each empty,
+    // with columns wide enough for amounts. False with errorString() for a name a sheet
+    // cannot have (empty, longer than 31 characters, one of []:*?/\ or a repeated name).
+    bool create(const QStringList& sheetNames);
     // Chooses the sheet the cell writes go to, by its name in the workbook (case-insensitive,
     // as the spreadsheet applications compare sheet names).
     bool selectSheet(const QString& name);
@@ -39,6 +44,8 @@ public:
     // What went wrong in the last failing call, in words for the user.
     QString errorString() const;
 
+    // The reference of a cell by its 1-based column and row: (2, 11) is "B11".
+    static QString cellName(int column, int row);
     // The spreadsheet serial number of a date (days since 1899-12-30).
     static double dateSerial(const QDate& date);
     // The date a typed text stands for when it reads as the locale's short date, else invalid.

@@ -146,6 +146,8 @@ std::optional<Failure> runOnce(const QString& connectionString, const Statement&
 void reportRead(const Failure& failure, const ReadReport& report) {
     switch (failure.kind) {
     case Failure::NoRow:
+        if (report.silentNoRow)
+            return;
         Messages::show(report.noRowText, Messages::Icon::Warning, Messages::Buttons::Ok,
                        QStringLiteral("Información!"));
         return;

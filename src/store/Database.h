@@ -25,6 +25,7 @@ struct ReadReport {
     QString noRowText;          // the procedure's own "no row" warning
     bool silentTimeout = false; // a busy database answers empty without a box
     bool* noRowSeen = nullptr;  // when given, set to whether the fetch failed by finding no row
+    bool silentNoRow = false;   // finding no row is an answer, not a failure: no warning
 };
 
 // The result of a write statement or a transaction that went through.

@@ -68,7 +68,11 @@ QVector<Migration> migrations() {
     QStringList version1;
     for (const char* sql : kVersion1)
         version1 << QString::fromUtf8(sql);
-    return {{1, version1}};
+    // Version 5: the closed invoices of a date range, for the profitability views.
+    const QStringList version5{
+        QStringLiteral("CREATE INDEX Project_Kind_State_Date"
+                       " ON Project (CampoType_Operator, State_Project, CreateDate)")};
+    return {{1, version1}, {5, version5}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {

@@ -235,9 +235,15 @@ void TestLogin::menusByRole() {
         QVERIFY2(top->isVisible() == !shouldHide, name);
         if (!shouldHide)
             QVERIFY2(top->isEnabled() == !shouldDisable, name);
-        // A gated menu's items cannot run their commands by any other way either.
-        for (QAction* item : top->menu()->actions())
-            QVERIFY2(item->isEnabled() == !(shouldHide || shouldDisable), name);
+        // A gated menu's items cannot run their commands by any other way either. Within
+        // "Consultas", the profitability of the jobs is kept from "OPE" and "CON" alone.
+        for (QAction* item : top->menu()->actions()) {
+            const bool itemHidden = item->objectName() == QLatin1String("Profitability") &&
+                                    hidden.contains(QLatin1String("Client"));
+            QVERIFY2(item->isEnabled() == !(shouldHide || shouldDisable || itemHidden), name);
+            if (itemHidden)
+                QVERIFY2(!item->isVisible(), name);
+        }
     }
 }
 

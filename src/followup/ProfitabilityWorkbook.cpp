@@ -1,0 +1,118 @@
+#include "ProfitabilityWorkbook.h"
+
+#include "XlsxWorkbook.h"
+
+#include <cmath>
+
+namespace ProfitabilityWorkbook {
+namespace {
+
+// Writes one row from column A on; each value is a number, a date or a text.
+class RowWriter {
+public:
+    RowWriter(XlsxWorkbook& book, int row)
+        : m_book(book)
+        , m_row(row) {}
+
+    RowWriter& text(const QString& value) {
+        m_book.setText(next(), value);
+        return *this;
+    }
+    RowWriter& number(double value) {
+        m_book.setNumber(next(), value);
+        return *this;
+    }
+    RowWriter& date(const QDate& value) {
+        m_book.setDate(next(), value);
+        return *this;
+    }
+    RowWriter& skip() {
+        ++m_column;
+        return *this;
+    }
+    // A margin that cannot be worked out (no subtotal) leaves its cell empty.
+    RowWriter& margin(const std::optional<double>& value) {
+        return value ? number(roundedMargin(*value)) : skip();
+    }
+    RowWriter& amounts(const C_Profitability::Amounts& a) {
+        number(double(a.invoicedMaterials)).number(double(a.realMaterials));
+        number(double(a.labour)).number(double(a.profit)).number(double(a.realProfit()));
+        return margin(a.realMargin());
+    }
+
+private:
+    QString next() { return XlsxWorkbook::cellName(++m_column, m_row); }
+
+    XlsxWorkbook& m_book;
+    int m_row;
+    int m_column = 0;
+};
+
+void headers(XlsxWorkbook& book, const QStringList& columns) {
+    RowWriter row(book, 1);
+    for (const QString& column : columns)
+        row.text(column);
+}
+
+} // namespace
+
+QString fileName(const QDate& from, const QDate& to) {
+    return QStringLiteral("RENTABILIDAD_%1_%2.XLSX")
+        .arg(from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
+}
+
+double roundedMargin(double margin) {
+    return std::round(margin * 10.0) / 10.0;
+}
+
+SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
+    XlsxWorkbook book;
+    SaleDocuments::DocumentResult failed;
+    if (!book.create({kJobsSheet, kMonthsSheet, kMaterialsSheet}) ||
+        !book.selectSheet(kJobsSheet)) {
+        failed.error = book.errorString();
+        return failed;
+    }
+    headers(book, C_Profitability::jobColumns());
+    int row = 2;
+    for (const C_Profitability::Job& job : report.jobs) {
+        RowWriter(book, row++)
+            .number(double(job.Id_Operator))
+            .text(job.client)
+            .date(job.date)
+            .amounts(job.amounts);
+    }
+    RowWriter(book, row).text(kTotal).skip().skip().amounts(report.totals);
+
+    if (!book.selectSheet(kMonthsSheet)) {
+        failed.error = book.errorString();
+        return failed;
+    }
+    headers(book, C_Profitability::monthColumns());
+    row = 2;
+    for (const C_Profitability::Month& month : report.months) {
+        RowWriter(book, row++)
+            .text(month.month.toString(QStringLiteral("yyyy-MM")))
+            .number(double(month.jobs))
+            .amounts(month.amounts);
+    }
+
+    if (!book.selectSheet(kMaterialsSheet)) {
+        failed.error = book.errorString();
+        return failed;
+    }
+    headers(book, C_Profitability::materialColumns());
+    row = 2;
+    for (const C_Profitability::Material& material : report.materials) {
+        RowWriter(book, row++)
+            .text(material.description)
+            .text(material.measure)
+            .number(double(material.lines))
+            .number(double(material.invoiced))
+            .number(double(material.real))
+            .number(double(material.averageDifference()));
+    }
+    return SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+}
+
+} // namespace ProfitabilityWorkbook

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "C_Profitability.h"
+#include "SaleDocuments.h"
+
+// The three profitability views written to one workbook, a sheet each ("Proyectos", "Meses",
+// "Materiales"), in the program folder's INFORMES folder. Amounts are numbers the spreadsheet
+// can add up; the jobs sheet ends with a row of totals.
+namespace ProfitabilityWorkbook {
+
+inline const QString kFolder = QStringLiteral("INFORMES");
+inline const QString kJobsSheet = QStringLiteral("Proyectos");
+inline const QString kMonthsSheet = QStringLiteral("Meses");
+inline const QString kMaterialsSheet = QStringLiteral("Materiales");
+inline const QString kTotal = QStringLiteral("TOTAL");
+
+// RENTABILIDAD_<from>_<to>.XLSX, the days as yyyyMMdd.
+QString fileName(const QDate& from, const QDate& to);
+
+// The real margin as it is shown and exported: rounded to one decimal.
+double roundedMargin(double margin);
+
+SaleDocuments::DocumentResult write(const C_Profitability::Report& report);
+
+} // namespace ProfitabilityWorkbook

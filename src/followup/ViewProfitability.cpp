@@ -1,0 +1,411 @@
+#include "ViewProfitability.h"
+
+#include "Amounts.h"
+#include "FlexGrid.h"
+#include "FormParts.h"
+#include "GridPainting.h"
+#include "HelpLabels.h"
+#include "Pictures.h"
+#include "ProfitabilityWorkbook.h"
+#include "Screens.h"
+#include "Twips.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+// Places, in twips: the range and the buttons along the top; the jobs grid with its totals
+// and the months grid on the left; the chart and the materials grid on the right; the
+// message strip along the bottom.
+constexpr int kWidth = 19800;
+constexpr int kHeight = 9900;
+constexpr int kMargin = 120;
+constexpr int kRowHeight = 450;
+constexpr int kButtonWidth = 2200;
+constexpr int kLeftWidth = 11400;
+constexpr int kRightLeft = kMargin + kLeftWidth + 120;
+constexpr int kRightWidth = kWidth - kMargin - kRightLeft;
+constexpr int kTitleTop = 690;
+constexpr int kTitleHeight = 330;
+constexpr int kGridTop = kTitleTop + kTitleHeight;
+constexpr int kJobsBottom = 4020;
+constexpr int kTotalsTop = 4080;
+constexpr int kTotalsCaptionHeight = 420;
+constexpr int kTotalsValueHeight = 390;
+constexpr int kLowerTitleTop = 4980;
+constexpr int kLowerGridTop = kLowerTitleTop + kTitleHeight;
+constexpr int kLowerGridBottom = 9030;
+constexpr int kStripTop = 9120;
+
+const QDate kEarliest(2000, 1, 1);
+const QDate kLatest(2099, 12, 31);
+
+const QColor kValueBack{192, 192, 192}; // &H00C0C0C0
+const QColor kValueText{0, 0, 64};      // &H00400000
+const QColor kPlannedBar{90, 120, 170};
+const QColor kRealBar{205, 140, 40};
+
+// Columns of the grids whose negative numbers are painted as losses.
+constexpr int kJobRealProfit = 7;
+constexpr int kJobMargin = 8;
+constexpr int kMonthRealProfit = 6;
+constexpr int kMonthMargin = 7;
+constexpr int kMaterialDifference = 5;
+
+QString shortDate(const QDate& date) {
+    return QLocale().toString(date, QStringLiteral("dd/MM/yyyy"));
+}
+
+QString margin(const std::optional<double>& value) {
+    return value ? QLocale().toString(ProfitabilityWorkbook::roundedMargin(*value), 'f', 1)
+                 : QString();
+}
+
+// The six amount cells every view row ends with.
+QStringList amountCells(const C_Profitability::Amounts& a) {
+    return {Amounts::display(a.invoicedMaterials),
+            Amounts::display(a.realMaterials),
+            Amounts::display(a.labour),
+            Amounts::display(a.profit),
+            Amounts::display(a.realProfit()),
+            margin(a.realMargin())};
+}
+
+QLabel* title(const QString& objectName, const QString& text, QWidget* parent) {
+    QLabel* label = FormParts::caption(objectName, text, parent);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    return label;
+}
+
+// A bordered grey box showing a value, as the reconciliation screen shows its totals.
+QLabel* valueBox(const QString& objectName, QWidget* parent) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, kValueBack);
+    palette.setColor(QPalette::WindowText, kValueText);
+    box->setPalette(palette);
+    return box;
+}
+
+QDateEdit* dateBox(const QString& objectName, QWidget* parent) {
+    auto* box = new QDateEdit(parent);
+    box->setObjectName(objectName);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    box->setDateRange(kEarliest, kLatest);
+    box->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(10);
+    box->setFont(font);
+    return box;
+}
+
+FlexGrid* grid(const QString& objectName, const QStringList& headers, QWidget* parent) {
+    auto* table = new FlexGrid(parent);
+    table->setObjectName(objectName);
+    // Compact rows, so that a year of months shows without scrolling.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setCols(int(headers.size()));
+    for (int col = 0; col < headers.size(); ++col)
+        table->setTextMatrix(0, col, headers.at(col));
+    fitColumns(*table);
+    return table;
+}
+
+// Fills a grid with rows of cell texts: numbers from `firstNumber` on are right-aligned,
+// the rows banded and the losses in the given columns painted red.
+void fill(FlexGrid& table, const QVector<QStringList>& rows, int firstNumber,
+          std::initializer_list<int> lossColumns) {
+    table.setRedraw(false);
+    table.setRows(1);
+    table.setRows(int(rows.size()) + 1);
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList& cells = rows.at(row);
+        for (int col = 0; col < cells.size(); ++col)
+            table.setTextMatrix(row + 1, col, cells.at(col));
+    }
+    for (int col = firstNumber; col < table.Cols(); ++col)
+        table.setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    fitColumns(table);
+    GridPaint::pvSetColors(table, GridPaint::kBandEven, GridPaint::kBandOdd);
+    for (int col : lossColumns)
+        GridPaint::NumbersNegative(table, col, GridPaint::kNegative);
+    table.setRedraw(true);
+}
+
+} // namespace
+
+ViewProfitability::ViewProfitability(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ViewProfitability"));
+    setWindowTitle(QStringLiteral("Rentabilidad de Proyectos"));
+    setFixedSize(twips(kWidth), twips(kHeight));
+    build();
+    Pictures::applyBackground(this);
+    Form_Load();
+}
+
+void ViewProfitability::build() {
+    place(FormParts::caption(QStringLiteral("LblFrom"), QStringLiteral("Desde"), this), kMargin,
+          kMargin, 900, kRowHeight);
+    m_from = dateBox(QStringLiteral("DtFrom"), this);
+    place(m_from, 1050, kMargin, 2000, kRowHeight);
+    place(FormParts::caption(QStringLiteral("LblTo"), QStringLiteral("Hasta"), this), 3250, kMargin,
+          900, kRowHeight);
+    m_to = dateBox(QStringLiteral("DtTo"), this);
+    place(m_to, 4100, kMargin, 2000, kRowHeight);
+
+    QPushButton* search =
+        FormParts::button(QStringLiteral("BtnSearch"), QStringLiteral("CONSULTAR"), this, true);
+    place(search, 6400, kMargin, kButtonWidth, kRowHeight);
+    QPushButton* exportButton =
+        FormParts::button(QStringLiteral("BtnExport"), QStringLiteral("EXPORTAR"), this);
+    place(exportButton, 6400 + kButtonWidth + 150, kMargin, kButtonWidth, kRowHeight);
+    QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
+    place(exit, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kRowHeight);
+
+    place(title(QStringLiteral("LblJobs"), QStringLiteral("Rentabilidad por proyecto"), this),
+          kMargin, kTitleTop, kLeftWidth, kTitleHeight);
+    m_jobs = grid(QStringLiteral("GridList_Jobs"), C_Profitability::jobColumns(), this);
+    place(m_jobs, kMargin, kGridTop, kLeftWidth, kJobsBottom - kGridTop);
+
+    struct Total {
+        const char* caption;
+        const char* captionText;
+        const char* value;
+        QLabel** box;
+    };
+    const Total totals[] = {
+        {"LblTotalInvoiced", "Materiales Facturados", "LblTotalInvoicedVal", &m_totalInvoiced},
+        {"LblTotalReal", "Materiales Reales", "LblTotalRealVal", &m_totalReal},
+        {"LblTotalLabour", "Mano de Obra", "LblTotalLabourVal", &m_totalLabour},
+        {"LblTotalProfit", "Utilidad Presupuestada", "LblTotalProfitVal", &m_totalProfit},
+        {"LblTotalRealProfit", "Utilidad Real", "LblTotalRealProfitVal", &m_totalRealProfit},
+        {"LblTotalMargin", "Margen Real %", "LblTotalMarginVal", &m_totalMargin},
+    };
+    const int step = kLeftWidth / int(std::size(totals));
+    int left = kMargin;
+    for (const Total& total : totals) {
+        QLabel* caption = FormParts::caption(QString::fromLatin1(total.caption),
+                                             QString::fromUtf8(total.captionText), this);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setWordWrap(true);
+        place(caption, left, kTotalsTop, step - 60, kTotalsCaptionHeight);
+        *total.box = valueBox(QString::fromLatin1(total.value), this);
+        place(*total.box, left, kTotalsTop + kTotalsCaptionHeight, step - 60, kTotalsValueHeight);
+        left += step;
+    }
+
+    place(title(QStringLiteral("LblMonths"), QStringLiteral("Rentabilidad por mes"), this), kMargin,
+          kLowerTitleTop, kLeftWidth, kTitleHeight);
+    m_months = grid(QStringLiteral("GridList_Months"), C_Profitability::monthColumns(), this);
+    place(m_months, kMargin, kLowerGridTop, kLeftWidth, kLowerGridBottom - kLowerGridTop);
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Utilidad presupuestada y real por mes"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart = new QChartView(chart, this);
+    m_chart->setObjectName(QStringLiteral("ChartProfit"));
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    place(m_chart, kRightLeft, kTitleTop, kRightWidth, kJobsBottom + 870 - kTitleTop);
+
+    place(title(QStringLiteral("LblMaterials"), QStringLiteral("Rentabilidad por material"), this),
+          kRightLeft, kLowerTitleTop, kRightWidth, kTitleHeight);
+    m_materials =
+        grid(QStringLiteral("GridList_Materials"), C_Profitability::materialColumns(), this);
+    place(m_materials, kRightLeft, kLowerGridTop, kRightWidth, kLowerGridBottom - kLowerGridTop);
+
+    m_help = HelpLabels::makeMessageStrip(this);
+    place(m_help, kMargin, kStripTop, kWidth - 2 * kMargin, kHeight - kMargin - kStripTop);
+
+    connect(search, &QPushButton::clicked, this, &ViewProfitability::BtnSearch_Click);
+    connect(exportButton, &QPushButton::clicked, this, &ViewProfitability::BtnExport_Click);
+    connect(exit, &QPushButton::clicked, this, &ViewProfitability::BtnExit_Click);
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, search);
+    setTabOrder(search, exportButton);
+    setTabOrder(exportButton, exit);
+}
+
+void ViewProfitability::Form_Load() {
+    // The last twelve months, whole: from the first day of the month eleven months back.
+    const QDate today = QDate::currentDate();
+    m_to->setDate(today);
+    m_from->setDate(QDate(today.year(), today.month(), 1).addMonths(-11));
+    BtnSearch_Click();
+}
+
+void ViewProfitability::clearViews() {
+    G_Report.reset();
+    for (FlexGrid* table : {m_jobs, m_months, m_materials})
+        table->setRows(1);
+    for (QLabel* box : {m_totalInvoiced, m_totalReal, m_totalLabour, m_totalProfit,
+                        m_totalRealProfit, m_totalMargin})
+        box->clear();
+    fillChart();
+}
+
+void ViewProfitability::BtnSearch_Click() {
+    const QDate from = m_from->date();
+    const QDate to = m_to->date();
+    if (from > to) {
+        clearViews();
+        HelpLabels::showRefusal(m_help,
+                                QStringLiteral("La fecha inicial debe ser anterior a la final."));
+        return;
+    }
+    std::optional<C_Profitability::Report> report = C_Profitability().Charge_Report(from, to);
+    clearViews();
+    if (!report) {
+        HelpLabels::showRefusal(m_help,
+                                QStringLiteral("No se pudo consultar la rentabilidad del rango."));
+        return;
+    }
+    G_Report = std::move(report);
+    const QString range = QStringLiteral("entre el %1 y el %2").arg(shortDate(from), shortDate(to));
+    if (G_Report->isEmpty()) {
+        HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
+                                         QStringLiteral("."));
+        return;
+    }
+    fillJobs();
+    fillTotals();
+    fillMonths();
+    fillMaterials();
+    fillChart();
+    const qint64 count = G_Report->jobs.size();
+    HelpLabels::showHelp(
+        m_help,
+        (count == 1 ? QStringLiteral("1 factura cancelada ")
+                    : QStringLiteral("%1 facturas canceladas ").arg(QLocale().toString(count))) +
+            range + QStringLiteral("."));
+}
+
+void ViewProfitability::fillJobs() {
+    QVector<QStringList> rows;
+    rows.reserve(G_Report->jobs.size());
+    for (const C_Profitability::Job& job : G_Report->jobs)
+        rows.append(QStringList{QString::number(job.Id_Operator), job.client, shortDate(job.date)} +
+                    amountCells(job.amounts));
+    fill(*m_jobs, rows, 3, {kJobRealProfit, kJobMargin});
+    m_jobs->setColAlignment(0, Qt::AlignCenter);
+    m_jobs->setColAlignment(2, Qt::AlignCenter);
+}
+
+void ViewProfitability::fillTotals() {
+    const QStringList cells = amountCells(G_Report->totals);
+    QLabel* boxes[] = {m_totalInvoiced, m_totalReal,       m_totalLabour,
+                       m_totalProfit,   m_totalRealProfit, m_totalMargin};
+    for (int i = 0; i < cells.size(); ++i)
+        boxes[i]->setText(cells.at(i));
+    const bool loss = G_Report->totals.realProfit() < 0;
+    for (QLabel* box : {m_totalRealProfit, m_totalMargin}) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::WindowText, loss ? GridPaint::kNegative : kValueText);
+        box->setPalette(palette);
+    }
+}
+
+void ViewProfitability::fillMonths() {
+    QVector<QStringList> rows;
+    for (const C_Profitability::Month& month : G_Report->months)
+        rows.append(QStringList{QLocale().toString(month.month, QStringLiteral("MMMM yyyy")),
+                                QLocale().toString(month.jobs)} +
+                    amountCells(month.amounts));
+    fill(*m_months, rows, 1, {kMonthRealProfit, kMonthMargin});
+}
+
+void ViewProfitability::fillMaterials() {
+    QVector<QStringList> rows;
+    for (const C_Profitability::Material& material : G_Report->materials)
+        rows.append({material.description, material.measure, QLocale().toString(material.lines),
+                     Amounts::display(material.invoiced), Amounts::display(material.real),
+                     Amounts::display(material.averageDifference())});
+    fill(*m_materials, rows, 2, {kMaterialDifference});
+}
+
+void ViewProfitability::fillChart() {
+    QChart* chart = m_chart->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    if (!G_Report || G_Report->months.isEmpty())
+        return;
+
+    auto* planned = new QBarSet(QStringLiteral("Utilidad Presupuestada"));
+    auto* real = new QBarSet(QStringLiteral("Utilidad Real"));
+    planned->setColor(kPlannedBar);
+    real->setColor(kRealBar);
+    QStringList months;
+    qint64 lowest = 0;
+    qint64 highest = 0;
+    for (const C_Profitability::Month& month : G_Report->months) {
+        months << month.month.toString(QStringLiteral("MM/yy"));
+        planned->append(double(month.amounts.profit));
+        real->append(double(month.amounts.realProfit()));
+        lowest = std::min({lowest, month.amounts.profit, month.amounts.realProfit()});
+        highest = std::max({highest, month.amounts.profit, month.amounts.realProfit()});
+    }
+    auto* series = new QBarSeries;
+    series->append(planned);
+    series->append(real);
+    chart->addSeries(series);
+
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(months);
+    // Upright, a year of months fits under the bars without shortening any.
+    axisX->setLabelsAngle(-90);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setRange(double(lowest), double(std::max<qint64>(highest, 1)));
+    axisY->applyNiceNumbers();
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+}
+
+void ViewProfitability::BtnExport_Click() {
+    if (!G_Report || G_Report->isEmpty()) {
+        HelpLabels::showRefusal(
+            m_help, QStringLiteral("No hay datos para exportar: consulte un rango con facturas "
+                                   "canceladas."));
+        return;
+    }
+    const SaleDocuments::DocumentResult result = ProfitabilityWorkbook::write(*G_Report);
+    if (!result.ok()) {
+        HelpLabels::showRefusal(m_help, result.error);
+        return;
+    }
+    HelpLabels::showSuccess(m_help, QStringLiteral("Informe guardado en ") +
+                                        QDir::toNativeSeparators(result.path));
+}
+
+void ViewProfitability::BtnExit_Click() {
+    closeScreen(this);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "C_Profitability.h"
+
+#include <QWidget>
+#include <optional>
+
+class FlexGrid;
+class QChartView;
+class QDateEdit;
+class QLabel;
+
+// "Rentabilidad de Proyectos": what the closed invoices of a date range earned, per job, per
+// month and per material, the monthly profit as priced against the real one in a bar chart,
+// and the three views exported to one workbook. The screen only shows the report it last
+// fetched; the export writes that same report.
+class ViewProfitability : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewProfitability(QWidget* parent = nullptr);
+
+    // The report the views show; nothing before the first successful query.
+    const std::optional<C_Profitability::Report>& report() const { return G_Report; }
+
+private:
+    void build();
+    void Form_Load();
+    void BtnSearch_Click();
+    void BtnExport_Click();
+    void BtnExit_Click();
+
+    void clearViews();
+    void fillJobs();
+    void fillMonths();
+    void fillMaterials();
+    void fillTotals();
+    void fillChart();
+
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    FlexGrid* m_jobs = nullptr;
+    FlexGrid* m_months = nullptr;
+    FlexGrid* m_materials = nullptr;
+    QChartView* m_chart = nullptr;
+    QLabel* m_help = nullptr;
+    QLabel* m_totalInvoiced = nullptr;
+    QLabel* m_totalReal = nullptr;
+    QLabel* m_totalLabour = nullptr;
+    QLabel* m_totalProfit = nullptr;
+    QLabel* m_totalRealProfit = nullptr;
+    QLabel* m_totalMargin = nullptr;
+
+    std::optional<C_Profitability::Report> G_Report;
+};

@@ -1,0 +1,189 @@
+#include "C_Profitability.h"
+#include "ProfitabilityFixture.h"
+#include "TestProgram.h"
+
+#include <QtTest>
+
+using namespace ProfitabilityFixture;
+
+class TestProfitability : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyClosedInvoicesOfTheRangeCount();
+    void dearerMaterialsLowerTheRealProfit();
+    void monthsSumTheirJobs();
+    void materialsAverageTheirReconciledLines();
+    void averageDifferenceRoundsHalfToEven_data();
+    void averageDifferenceRoundsHalfToEven();
+    void emptyRangeGivesEmptyViewsWithoutABox_data();
+    void emptyRangeGivesEmptyViewsWithoutABox();
+    void largeAmountsStayExact();
+};
+
+void TestProfitability::onlyClosedInvoicesOfTheRangeCount() {
+    TestProgram program;
+    fill(program);
+    const std::optional<QVector<C_Profitability::Job>> jobs =
+        C_Profitability().Charge_Jobs(kFrom, kTo);
+    QVERIFY(jobs);
+    QStringList numbers;
+    for (const C_Profitability::Job& job : *jobs)
+        numbers << QString::number(job.Id_Operator);
+    // Not the open invoice 4, the quotation, the sale, nor 5 and 6 just outside the range.
+    QCOMPARE(numbers, QStringList({"1", "2", "3", "7"}));
+    QCOMPARE(jobs->at(1).client, QStringLiteral("ANA O'BRIEN"));
+    QCOMPARE(jobs->at(0).date, QDate(2026, 1, 10));
+    QCOMPARE(jobs->at(3).date, QDate(2026, 3, 31));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::dearerMaterialsLowerTheRealProfit() {
+    TestProgram program;
+    fill(program);
+    const std::optional<QVector<C_Profitability::Job>> jobs =
+        C_Profitability().Charge_Jobs(kFrom, kTo);
+    QVERIFY(jobs && jobs->size() == 4);
+
+    const C_Profitability::Amounts first = jobs->at(0).amounts;
+    QCOMPARE(first.invoicedMaterials, 100000);
+    QCOMPARE(first.realMaterials, 110000);
+    QCOMPARE(first.labour, 80000);
+    QCOMPARE(first.profit, 30000);
+    QCOMPARE(first.realProfit(), 20000);
+    QVERIFY(first.realMargin());
+    QVERIFY(qAbs(*first.realMargin() - 20000.0 * 100 / 210000) < 1e-9);
+
+    // Cheaper than invoiced raises it; far dearer turns the job into a loss.
+    QCOMPARE(jobs->at(1).amounts.realProfit(), 20000);
+    QCOMPARE(jobs->at(2).amounts.realProfit(), -5000);
+    QVERIFY(*jobs->at(2).amounts.realMargin() < 0);
+    // A line closed without a real value neither gains nor loses.
+    QCOMPARE(jobs->at(3).amounts.realMaterials, 10000);
+    QCOMPARE(jobs->at(3).amounts.realProfit(), 3000);
+
+    const std::optional<C_Profitability::Report> report =
+        C_Profitability().Charge_Report(kFrom, kTo);
+    QVERIFY(report);
+    QCOMPARE(report->totals.profit, 54000);
+    QCOMPARE(report->totals.realProfit(), 38000);
+    QCOMPARE(report->totals.subtotal, 210000 + 105000 + 42000 + 21000);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::monthsSumTheirJobs() {
+    TestProgram program;
+    fill(program);
+    const std::optional<QVector<C_Profitability::Month>> months =
+        C_Profitability().Charge_Months(kFrom, kTo);
+    QVERIFY(months);
+    QCOMPARE(months->size(), 3);
+    QCOMPARE(months->at(0).month, QDate(2026, 1, 1));
+    QCOMPARE(months->at(1).month, QDate(2026, 2, 1));
+    QCOMPARE(months->at(2).month, QDate(2026, 3, 1));
+    const C_Profitability::Month february = months->at(1);
+    QCOMPARE(february.jobs, 2);
+    QCOMPARE(february.amounts.invoicedMaterials, 70000);
+    QCOMPARE(february.amounts.realMaterials, 76000);
+    QCOMPARE(february.amounts.labour, 56000);
+    QCOMPARE(february.amounts.profit, 21000);
+    QCOMPARE(february.amounts.subtotal, 147000);
+    QCOMPARE(february.amounts.realProfit(), 15000);
+    QCOMPARE(months->at(0).amounts.realProfit(), 20000);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::materialsAverageTheirReconciledLines() {
+    TestProgram program;
+    fill(program);
+    const std::optional<QVector<C_Profitability::Material>> materials =
+        C_Profitability().Charge_Materials(kFrom, kTo);
+    QVERIFY(materials);
+    // The never reconciled sandpaper is left out; the board fell shortest and comes first.
+    QCOMPARE(materials->size(), 2);
+    const C_Profitability::Material board = materials->at(0);
+    QCOMPARE(board.description, kBoard);
+    QCOMPARE(board.measure, kBoardMeasure);
+    QCOMPARE(board.lines, 3);
+    QCOMPARE(board.invoiced, 130000);
+    QCOMPARE(board.real, 146000);
+    QCOMPARE(board.averageDifference(), -5333);
+    const C_Profitability::Material hinge = materials->at(1);
+    QCOMPARE(hinge.description, kHinge);
+    QCOMPARE(hinge.lines, 1);
+    QCOMPARE(hinge.averageDifference(), 0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::averageDifferenceRoundsHalfToEven_data() {
+    QTest::addColumn<qint64>("difference");
+    QTest::addColumn<qint64>("lines");
+    QTest::addColumn<qint64>("average");
+    QTest::newRow("2.5 to 2") << qint64(5) << qint64(2) << qint64(2);
+    QTest::newRow("3.5 to 4") << qint64(7) << qint64(2) << qint64(4);
+    QTest::newRow("-2.5 to -2") << qint64(-5) << qint64(2) << qint64(-2);
+    QTest::newRow("-3.5 to -4") << qint64(-7) << qint64(2) << qint64(-4);
+    QTest::newRow("3.33 to 3") << qint64(10) << qint64(3) << qint64(3);
+    QTest::newRow("-2.67 to -3") << qint64(-8) << qint64(3) << qint64(-3);
+    QTest::newRow("no lines") << qint64(0) << qint64(0) << qint64(0);
+}
+
+void TestProfitability::averageDifferenceRoundsHalfToEven() {
+    QFETCH(qint64, difference);
+    QFETCH(qint64, lines);
+    QFETCH(qint64, average);
+    C_Profitability::Material material;
+    material.lines = lines;
+    material.invoiced = 1000 + difference;
+    material.real = 1000;
+    QCOMPARE(material.averageDifference(), average);
+}
+
+void TestProfitability::emptyRangeGivesEmptyViewsWithoutABox_data() {
+    QTest::addColumn<bool>("withData");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("empty database") << false << kFrom << kTo;
+    QTest::newRow("a year without closed invoices")
+        << true << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("only the open invoice's day")
+        << true << QDate(2026, 1, 15) << QDate(2026, 1, 15);
+}
+
+void TestProfitability::emptyRangeGivesEmptyViewsWithoutABox() {
+    QFETCH(bool, withData);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    TestProgram program;
+    if (withData)
+        fill(program);
+    const C_Profitability records;
+    const std::optional<C_Profitability::Report> report = records.Charge_Report(from, to);
+    QVERIFY(report);
+    QVERIFY(report->isEmpty());
+    QVERIFY(report->months.isEmpty());
+    QVERIFY(report->materials.isEmpty());
+    QCOMPARE(report->totals.realProfit(), 0);
+    QVERIFY(records.Charge_Months(from, to) && records.Charge_Months(from, to)->isEmpty());
+    QVERIFY(records.Charge_Materials(from, to) && records.Charge_Materials(from, to)->isEmpty());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::largeAmountsStayExact() {
+    TestProgram program;
+    const qint64 client = addClient(program, QStringLiteral("CONSTRUCTORA"));
+    const qint64 big = 3'000'000'000'000LL; // far past 32 bits
+    const qint64 id = addProject(program, QStringLiteral("Factura"), QStringLiteral("Cancelado"), 1,
+                                 client, "2026-02-02", {big, big / 2, big / 4});
+    addLine(program, id, kBoard, kBoardMeasure, big, QString::number(big + 7));
+    const std::optional<C_Profitability::Report> report =
+        C_Profitability().Charge_Report(kFrom, kTo);
+    QVERIFY(report && report->jobs.size() == 1);
+    QCOMPARE(report->jobs.at(0).amounts.realMaterials, big + 7);
+    QCOMPARE(report->jobs.at(0).amounts.realProfit(), big / 4 - 7);
+    QCOMPARE(report->materials.at(0).averageDifference(), -7);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+QTEST_MAIN(TestProfitability)
+#include "tst_profitability.moc"
