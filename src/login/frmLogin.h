@@ -28,6 +28,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Form_Load();
     void cmdOK_Click();
@@ -36,5 +39,6 @@ private:
 
     QComboBox* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
+    bool m_selectAfterClick = false;
     QPointer<MenuCarpenter> m_main;
 };
