@@ -21,10 +21,14 @@ struct PriceScreen {
     PriceScreen() {
         program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);
         program.exec(QStringLiteral("INSERT INTO Provider (Name) VALUES (?)"), {kRoble});
-        main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
+        login = std::make_unique<frmLogin>();
+        main = logIn(*login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
         if (!main)
             return;
         main->resize(1024, 640);
+        // The lists fill as the focus leaves them, which needs the window active.
+        if (!QTest::qWaitForWindowActive(main))
+            return;
         main->findChild<QAction*>(QStringLiteral("InputsCreate"))->trigger();
         form = main->openScreen(QStringLiteral("List_Price"));
     }
@@ -49,7 +53,7 @@ struct PriceScreen {
     }
 
     TestProgram program;
-    frmLogin login;
+    std::unique_ptr<frmLogin> login;
     MenuCarpenter* main = nullptr;
     QWidget* form = nullptr;
 };
@@ -144,7 +148,8 @@ void TestAmountFields::typedAndPastedAmounts() {
     }
 
     QCOMPARE(screen.price()->text(), shown);
-    QCOMPARE(screen.boxTexts(), boxes);
+    const QStringList shownBoxes = screen.boxTexts();
+    QVERIFY2(shownBoxes == boxes, qPrintable(shownBoxes.join(u'|')));
 
     click(form, "BtnCreate");
     if (stored.isEmpty()) {
