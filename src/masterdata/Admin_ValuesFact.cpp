@@ -20,7 +20,7 @@ const QString Admin_ValuesFact::kSaved =
 const QString Admin_ValuesFact::kNotSaved =
     QStringLiteral("No actualizo revisar insercion a la BD!");
 const QString Admin_ValuesFact::kNotANumber =
-    QStringLiteral("Los valores señalados deben ser números (los decimales con punto)!");
+    QStringLiteral("Los valores señalados deben ser números, por ejemplo 19 o 0.85!");
 
 namespace {
 

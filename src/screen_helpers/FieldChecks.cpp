@@ -95,6 +95,8 @@ void keepAmount(QLineEdit* field) {
 void markEmpty(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
+    // A refused value stays readable on the dark red.
+    palette.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
     field->setPalette(palette);
 }
 

@@ -82,6 +82,7 @@ void TestBillingDecimals::typedValuesAreStoredAsNumbers() {
         QCOMPARE(storedValues(program), before);
         QCOMPARE(strip->text(), Admin_ValuesFact::kNotANumber);
         QCOMPARE(HelpLabels::textColor(strip), kRefusal);
+        screenshot(form, QStringLiteral("billing_refused_%1.png").arg(QTest::currentDataTag()));
         for (const char* name : kFields) {
             const bool marked = refused.contains(QString::fromLatin1(name));
             QCOMPARE(Fields::background(box(form, name)) == kDarkField, marked);
