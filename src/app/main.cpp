@@ -1,5 +1,6 @@
 #include "Messages.h"
 #include "ProgramLocale.h"
+#include "ProgramSetup.h"
 #include "QtMessagePresenter.h"
 #include "Startup.h"
 #include "frmLogin.h"
@@ -8,9 +9,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarvelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("POS Tarvelo 2015"));
+    ProgramSetup::identify();
     ProgramLocale::apply();
+    ProgramSetup::loadQtTranslation();
 
     QtMessagePresenter presenter;
     Messages::setPresenter(&presenter);

@@ -6,6 +6,7 @@
 #include "Pictures.h"
 #include "ScreenCatalogue.h"
 #include "Twips.h"
+#include "WallpaperPath.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -87,11 +89,13 @@ QLabel* statusCaption(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
-// The clock shows hours, minutes and seconds in the system's own time format.
-QString timeOfDayFormat() {
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
+// The clock shows hours, minutes and seconds in the system's own time format, without the
+// time zone that the long format carries ("H:mm:ss (t)" in es_ES, "h:mm:ss AP t" in en_US):
+// the zone goes together with the brackets and blanks that only framed it.
+QString timeOfDayFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("[\\s(\\[]*t+[\\)\\]]*")));
+    return format.simplified();
 }
 
 void applySetting(QWidget* form, const ScreenSetting& setting) {
@@ -233,7 +237,7 @@ void MenuCarpenter::MDIForm_Load() {
         return;
     }
     setWindowState(windowState() | Qt::WindowMaximized);
-    const QString path = config->text(0, 0);
+    const QString path = WallpaperPath::resolved(config->text(0, 0));
     if (path.isEmpty()) {
         m_picStretch->setPixmap(QPixmap());
         MDIForm_Resize();
@@ -260,7 +264,8 @@ void MenuCarpenter::MDIForm_Resize() {
 }
 
 void MenuCarpenter::Tm_In_Timer() {
-    m_hours->setText(QLocale().toString(QTime::currentTime(), timeOfDayFormat()));
+    const QLocale locale;
+    m_hours->setText(locale.toString(QTime::currentTime(), timeOfDayFormat(locale)));
 }
 
 bool MenuCarpenter::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +53,8 @@ frmLogin::frmLogin(QWidget* parent)
     m_userName->setObjectName(QStringLiteral("txtUserName"));
     m_userName->setEditable(true);
     m_userName->setInsertPolicy(QComboBox::NoInsert);
+    m_userName->installEventFilter(this);
+    m_userName->lineEdit()->installEventFilter(this);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -86,6 +89,24 @@ frmLogin::frmLogin(QWidget* parent)
 
 frmLogin::~frmLogin() {
     delete m_main.data();
+}
+
+// Whatever the nick box shows ("Seleccione..." or a nick) is selected when the box gets the
+// focus, so a typed nick replaces it instead of being appended to it. A click would put the
+// caret where it landed, so after a click that brought the focus the text is selected again
+// unless the click itself selected some of it.
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* nick = m_userName->lineEdit();
+    if (watched == m_userName && event->type() == QEvent::FocusIn) {
+        nick->selectAll();
+        m_selectAfterClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    } else if (watched == nick && event->type() == QEvent::MouseButtonRelease &&
+               m_selectAfterClick) {
+        m_selectAfterClick = false;
+        if (!nick->hasSelectedText())
+            nick->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmLogin::Form_Load() {

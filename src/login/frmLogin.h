@@ -28,6 +28,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Form_Load();
     void cmdOK_Click();
@@ -38,5 +41,6 @@ private:
 
     QComboBox* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
+    bool m_selectAfterClick = false;
     QPointer<MenuCarpenter> m_main;
 };

@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 const QString Admin_ValuesFact::kSaved =
     QStringLiteral("Valores de facturacion actualizados con exito!");
 const QString Admin_ValuesFact::kNotSaved =
     QStringLiteral("No actualizo revisar insercion a la BD!");
+const QString Admin_ValuesFact::kNotANumber =
+    QStringLiteral("Los valores señalados deben ser números, por ejemplo 19 o 0.85!");
 
 namespace {
 
@@ -145,11 +148,32 @@ void Admin_ValuesFact::BtnCreate_Click() {
     if (missing)
         return;
 
-    if (C_OperativeVal().Update_AmdValues(m_iva->text(), m_labor->text(), m_winner->text()) ==
-        Db::kOk)
+    // The pricing reads the stored texts as numbers with a point: a comma typed for the
+    // decimals is stored as a point, and a text that is no number is not stored at all.
+    QStringList values;
+    bool refused = false;
+    for (QLineEdit* field : {m_iva, m_labor, m_winner}) {
+        const std::optional<QString> value = C_OperativeVal::storedForm(field->text());
+        if (!value) {
+            Fields::markEmpty(field, Fields::kEmptyDark);
+            refused = true;
+            continue;
+        }
+        values << *value;
+    }
+    if (refused) {
+        HelpLabels::showRefusal(m_help, kNotANumber);
+        return;
+    }
+
+    if (C_OperativeVal().Update_AmdValues(values.at(0), values.at(1), values.at(2)) == Db::kOk) {
+        m_iva->setText(values.at(0));
+        m_labor->setText(values.at(1));
+        m_winner->setText(values.at(2));
         HelpLabels::showSuccess(m_help, kSaved);
-    else
+    } else {
         HelpLabels::showRefusal(m_help, kNotSaved);
+    }
 }
 
 void Admin_ValuesFact::BtnExit_Click() {

@@ -16,6 +16,8 @@ public:
     // What the message strip says after a save that went through, and after one that failed.
     static const QString kSaved;
     static const QString kNotSaved;
+    // What it says when a value is no number.
+    static const QString kNotANumber;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

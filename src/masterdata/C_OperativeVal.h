@@ -6,8 +6,8 @@
 #include <optional>
 
 // The three billing values (IVA percentage, labour factor, profit factor) in row 1 of
-// TC_OperatingValues. They are stored as the texts the user typed, with a point as the
-// decimal separator whatever the locale.
+// TC_OperatingValues. They are stored as decimal texts with a point as the decimal separator
+// whatever the locale.
 class C_OperativeVal {
 public:
     // One row: Id, IVA, Winner, Labor.
@@ -19,4 +19,9 @@ public:
 
     // A stored value as a number, read with a point as the decimal separator.
     static std::optional<double> number(const QString& stored);
+
+    // A typed value as it is stored: digits with at most one decimal separator, a point or a
+    // comma (natural in Spanish locales), written back with a point ("0,85" -> "0.85").
+    // nullopt for anything else: words, signs, grouping, more than nine digits on a side.
+    static std::optional<QString> storedForm(const QString& typed);
 };

@@ -51,11 +51,6 @@ bool unchosen(const QComboBox* list) {
     return list->currentText() == kChoose || list->currentText().isEmpty();
 }
 
-// A price as the grids show it: grouped when it is a number, else as it is stored.
-QString shownPrice(const QString& stored) {
-    return Amounts::parse(stored) ? Amounts::display(Amounts::read(stored)) : stored;
-}
-
 // A price as it is stored: the digits alone.
 QString storedPrice(const QString& shown) {
     return Amounts::plain(Amounts::read(shown));
@@ -289,10 +284,9 @@ void PriceListForm::CbnMeasure_LostFocus() {
 
     m_grid->setRows(int(count) + 1);
     for (int row = 0; row < count; ++row) {
-        for (int col = 0; col < 5; ++col) {
-            const QString text = view.rows->text(col, row);
-            m_grid->setTextMatrix(row + 1, col, col == 4 ? shownPrice(text) : text);
-        }
+        // Every field as it is stored, the price too ("1500"): this grid shows the records.
+        for (int col = 0; col < 5; ++col)
+            m_grid->setTextMatrix(row + 1, col, view.rows->text(col, row));
     }
     m_grid->setColAlignment(4, Qt::AlignCenter);
     fitColumns(*m_grid);

@@ -6,9 +6,14 @@
 namespace Amounts {
 namespace {
 
+// The largest magnitude a double-valued amount may have and still be rounded into 64 bits.
+constexpr double kLargest = 9.2e18;
+
 // Digits grouped in threes from the right with the locale's thousands separator.
 QString grouped(qint64 amount) {
-    const QString digits = QString::number(amount < 0 ? -amount : amount);
+    // The magnitude in unsigned arithmetic: the most negative amount has no positive twin.
+    const quint64 magnitude = amount < 0 ? 0u - quint64(amount) : quint64(amount);
+    const QString digits = QString::number(magnitude);
     const QString separator = QLocale().groupSeparator();
     QString out;
     for (int i = 0; i < digits.size(); ++i) {
@@ -58,7 +63,7 @@ std::optional<QString> normalised(const QString& text) {
 
 qint64 roundHalfEven(double value) {
     // Beyond what 64 bits hold an amount stays at the limit instead of wrapping.
-    constexpr double kLimit = 9.2e18;
+    constexpr double kLimit = kLargest;
     if (!(std::fabs(value) < kLimit))
         return value < 0 ? -qint64(kLimit) : qint64(kLimit);
     if (std::fabs(value - std::trunc(value)) == 0.5)
@@ -98,7 +103,13 @@ std::optional<qint64> rounded(const QString& text) {
         return exact;
     bool ok = false;
     const double value = number->toDouble(&ok);
-    return ok ? std::optional<qint64>(roundHalfEven(value)) : std::nullopt;
+    if (!ok || !(std::fabs(value) < kLargest))
+        return std::nullopt;
+    return roundHalfEven(value);
+}
+
+bool beyondRange(const QString& text) {
+    return parse(text) && !rounded(text);
 }
 
 qint64 read(const QString& text) {

@@ -25,8 +25,11 @@ QString typing(qint64 amount);
 std::optional<double> parse(const QString& text);
 
 // The text's amount rounded half to even (a whole number read exactly); nullopt when the
-// text is no number.
+// text is no number or a number beyond what 64 bits hold.
 std::optional<qint64> rounded(const QString& text);
+
+// True for a text that is a number but too large (or too negative) for an amount.
+bool beyondRange(const QString& text);
 
 // An amount read back from a label or a box: an empty text is 0, a number is rounded half to
 // even, and a text that is no number reads as 0.

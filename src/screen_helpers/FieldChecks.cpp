@@ -5,14 +5,22 @@
 
 #include <QLineEdit>
 #include <QPalette>
+#include <algorithm>
+#include <memory>
 
 namespace Fields {
+
+namespace {
+const QString kOnlyNumbers = QStringLiteral("Solo acepta numero  ");
+} // namespace
+
+const QString kTooLarge = QStringLiteral("El valor es demasiado grande para este campo");
 
 QString Validate_Numeric(const QString& text_value) {
     if (text_value.isEmpty() || Amounts::parse(text_value))
         return text_value;
-    Messages::show(QStringLiteral("Solo acepta numero  "), Messages::Icon::Warning,
-                   Messages::Buttons::Ok, QStringLiteral("Error!"));
+    Messages::show(kOnlyNumbers, Messages::Icon::Warning, Messages::Buttons::Ok,
+                   QStringLiteral("Error!"));
     return text_value.left(text_value.size() - 1);
 }
 
@@ -57,15 +65,38 @@ void keepNumeric(QLineEdit* field) {
 }
 
 void keepAmount(QLineEdit* field) {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+    // The last text the field accepted. Every change, typed or pasted or set by the program,
+    // passes the same checks; a refused one gives one message and puts this text back, so
+    // nothing is cut or changed behind the user's back.
+    auto accepted = std::make_shared<QString>(field->text());
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, accepted] {
+        const QString text = field->text();
+        std::optional<QString> refusal;
+        if (!text.isEmpty()) {
+            const std::optional<qint64> value = Amounts::rounded(text);
+            if (Amounts::beyondRange(text))
+                refusal = kTooLarge;
+            else if (!value || *value < 0)
+                refusal = kOnlyNumbers;
+        }
+        if (refusal) {
+            const int caret = field->cursorPosition() - int(text.size() - accepted->size());
+            Messages::show(*refusal, Messages::Icon::Warning, Messages::Buttons::Ok,
+                           QStringLiteral("Error!"));
+            field->setText(*accepted);
+            field->setCursorPosition(std::clamp(caret, 0, int(accepted->size())));
+            return;
+        }
         AddMiles(field);
-        writeBack(field, Validate_Numeric(field->text()));
+        *accepted = field->text();
     });
 }
 
 void markEmpty(QWidget* field, const QColor& colour) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, colour);
+    // A refused value stays readable on the dark red.
+    palette.setColor(QPalette::Text, colour.lightness() < 128 ? Qt::white : Qt::black);
     field->setPalette(palette);
 }
 

@@ -21,10 +21,15 @@ void AddMiles(QLineEdit* objText);
 // 1 when the address has no "@" or none of the accepted endings, else 0.
 int Validate_Emails(const QString& Validate_S_Email);
 
-// The change handlers of numeric fields: every change runs Validate_Numeric on the field
-// (keepNumeric), or AddMiles and then Validate_Numeric (keepAmount).
+// The change handler of numeric fields: every change runs Validate_Numeric on the field.
 void keepNumeric(QLineEdit* field);
+
+// The change handler of amount fields (prices, sums of money). A change that leaves a whole
+// amount of zero or more is regrouped by AddMiles; any other change, typed or pasted, is
+// refused with one message ("Solo acepta numero  ", or kTooLarge past what 64 bits hold) and
+// the field goes back to the last text it accepted.
 void keepAmount(QLineEdit* field);
+extern const QString kTooLarge;
 
 // Marking of required fields by their background: dark red while empty, back to white when
 // filled or focused. background() is what the field shows now.

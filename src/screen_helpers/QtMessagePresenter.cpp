@@ -37,8 +37,8 @@ QMessageBox::StandardButtons toQt(Messages::Buttons buttons) {
 } // namespace
 
 Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
-    const QString title =
-        box.title.isEmpty() ? QGuiApplication::applicationDisplayName() : box.title;
+    // A box without a title of its own carries the program's name, as the main window does.
+    const QString title = box.title.isEmpty() ? QStringLiteral("POS Tarvelo 2015") : box.title;
     QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
                        QApplication::activeWindow());
     switch (dialog.exec()) {

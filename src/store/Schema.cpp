@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "InstallationData.h"
 #include "ProgramFolder.h"
+#include "WallpaperPath.h"
 
 #include <QFile>
 
@@ -59,9 +60,26 @@ const char* const kVersion1[] = {
     "CREATE INDEX Project_Detail_Project ON Project_Detail (Id_Project)",
 };
 
+// Version 2: the wallpaper path is stored relative to the program folder. A file made
+// before stored the absolute path of the folder it was made in, which breaks once the folder
+// moves; whether a path still exists is a question for the file system, not for SQL.
+void relocateWallpaper(Db::WriteTransaction& transaction) {
+    const std::optional<RecordArray> config =
+        transaction.select({QStringLiteral("SELECT WallPaper FROM Config WHERE Id = 1"), {}});
+    if (!config || config->isEmpty())
+        return;
+    const QString stored = config->text(0, 0);
+    const QString relocated = WallpaperPath::relocated(stored);
+    if (relocated != stored)
+        transaction.exec(
+            {QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"), {relocated}});
+}
+
 struct Migration {
     int version;
     QStringList statements;
+    // Work that needs more than SQL, run after the statements in the same transaction.
+    void (*step)(Db::WriteTransaction&) = nullptr;
 };
 
 QVector<Migration> migrations() {
@@ -72,7 +90,7 @@ QVector<Migration> migrations() {
     const QStringList version5{
         QStringLiteral("CREATE INDEX Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
-    return {{1, version1}, {5, version5}};
+    return {{1, version1}, {2, {}, &relocateWallpaper}, {5, version5}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
@@ -82,6 +100,8 @@ void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
             continue;
         for (const QString& sql : migration.statements)
             transaction.exec({sql, {}});
+        if (migration.step)
+            migration.step(transaction);
         reached = migration.version;
     }
     if (reached != fromVersion)
@@ -123,12 +143,20 @@ bool createDatabase() {
     const QString finalPath = ProgramFolder::databasePath();
     const QString partialPath = finalPath + QStringLiteral(".new");
     QFile::remove(partialPath);
+    // The file holds the password hashes: only its owner may read it. It is made empty with
+    // those rights before SQLite fills it, and SQLite gives its journal the same rights.
+    // A folder that refuses the file makes the open below fail, which reports it.
+    {
+        QFile file(partialPath);
+        static_cast<void>(
+            file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
     QString result;
     {
         Db::WriteTransaction transaction(C_Connections::StringConnect_Create(partialPath));
         applyMigrations(transaction, 0);
         for (const Db::Statement& statement :
-             InstallationData::statements(ProgramFolder::file(QStringLiteral("wallpaper.png"))))
+             InstallationData::statements(WallpaperPath::shipped()))
             transaction.exec(statement);
         result = transaction.commit();
     }

@@ -368,8 +368,9 @@ void TestLogin::firstRunCreatesDatabase() {
     QVERIFY(Startup::prepareDatabase());
     QVERIFY(QFile::exists(ProgramFolder::databasePath()));
     QCOMPARE(program->value(QStringLiteral("SELECT count(*) FROM TC_Rolls")).toInt(), 4);
+    // The shipped wallpaper is named relative to the program folder, which may move.
     QCOMPARE(program->value(QStringLiteral("SELECT WallPaper FROM Config WHERE Id = 1")).toString(),
-             ProgramFolder::file(QStringLiteral("wallpaper.png")));
+             QStringLiteral("wallpaper.png"));
     QCOMPARE(program->value(QStringLiteral("SELECT count(*) FROM Users")).toInt(), 0);
     // With a user in place no first-run dialog is needed.
     program->addUser(QStringLiteral("ANA"), QStringLiteral("x"), 3);

@@ -435,8 +435,9 @@ void TestPriceScreens::editFetchesAndChangesAnEntry() {
     QVERIFY(list(form, "CbnDescription")->isEnabled());
     QCOMPARE(items(list(form, "CbnDescription")), (QStringList{"LAMINA", "LAMINA EXTRA"}));
     QCOMPARE(child<FlexGrid>(form, "GridList")->Rows(), 3);
-    QCOMPARE(gridRow(form, 1), (QStringList{kRoble, kTriplex, kNine, "LAMINA", "1.500"}));
-    QCOMPARE(gridRow(form, 2).last(), QStringLiteral("2.100"));
+    // The grid shows the entries as stored; the value box groups the price while it is edited.
+    QCOMPARE(gridRow(form, 1), (QStringList{kRoble, kTriplex, kNine, "LAMINA", "1500"}));
+    QCOMPARE(gridRow(form, 2).last(), QStringLiteral("2100"));
     QVERIFY(!description->isEnabled()); // still, until "BUSCAR"
 
     pick(list(form, "CbnDescription"), QStringLiteral("LAMINA"), button(form, "BtnSearch"));
@@ -468,7 +469,7 @@ void TestPriceScreens::editFetchesAndChangesAnEntry() {
     QVERIFY(!description->isEnabled());
     QVERIFY(!value->isEnabled());
     // The grid keeps what it showed.
-    QCOMPARE(gridRow(form, 1).last(), QStringLiteral("1.500"));
+    QCOMPARE(gridRow(form, 1).last(), QStringLiteral("1500"));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
