@@ -88,7 +88,7 @@ QVector<Migration> migrations() {
         version1 << QString::fromUtf8(sql);
     // Version 5: the closed invoices of a date range, for the profitability views.
     const QStringList version5{
-        QStringLiteral("CREATE INDEX Project_Kind_State_Date"
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
     return {{1, version1}, {2, {}, &relocateWallpaper}, {5, version5}};
 }
