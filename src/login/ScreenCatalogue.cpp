@@ -3,9 +3,11 @@
 #include "Admin_Users.h"
 #include "Admin_ValuesFact.h"
 #include "Client_Crud.h"
-#include "Provider_Crud.h"
 #include "List_Price.h"
 #include "List_PriceEdit.h"
+#include "PaymentsCredits.h"
+#include "Provider_Crud.h"
+#include "ViewClient.h"
 
 #include <QWidget>
 #include <map>
@@ -21,6 +23,8 @@ std::map<QString, ScreenFactory>& factories() {
         {"List_Price", [] { return new List_Price; }},
         {"List_PriceEdit", [] { return new List_PriceEdit; }},
         {"Admin_Users", [] { return new Admin_Users; }},
+        {"PaymentsCredits", [] { return new PaymentsCredits; }},
+        {"ViewClient", [] { return new ViewClient; }},
     };
     return table;
 }
