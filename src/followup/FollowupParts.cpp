@@ -1,9 +1,11 @@
 #include "FollowupParts.h"
 
 #include "Dates.h"
+#include "FlexGrid.h"
 #include "FormParts.h"
 #include "Twips.h"
 
+#include <QHeaderView>
 #include <QLabel>
 
 namespace FollowupParts {
@@ -31,6 +33,12 @@ QLabel* valueBox(const QString& objectName, QWidget* parent) {
     palette.setColor(QPalette::WindowText, bgr(0x400000));
     box->setPalette(palette);
     return box;
+}
+
+void startNarrow(FlexGrid* grid) {
+    grid->horizontalHeader()->setDefaultSectionSize(twips(960));
+    for (int col = 0; col < grid->Cols(); ++col)
+        grid->setColWidth(col, 960);
 }
 
 QString shownDate(const QString& stored) {

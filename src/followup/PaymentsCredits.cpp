@@ -108,6 +108,7 @@ void PaymentsCredits::build() {
     place(title, kMargin, 90, kProjectsWidth, kRow);
     m_projects = new FlexGrid(this);
     m_projects->setObjectName(QStringLiteral("GridList_Project"));
+    FollowupParts::startNarrow(m_projects);
     place(m_projects, kMargin, kProjectsTop, kProjectsWidth, kProjectsHeight);
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
     place(exit, kWidth - kMargin - kExitWidth, kProjectsTop, kExitWidth, 540);
@@ -123,6 +124,7 @@ void PaymentsCredits::build() {
           kPanelPad, kLinesTop - kRow, 4000, kRow);
     m_lines = new FlexGrid(m_description);
     m_lines->setObjectName(QStringLiteral("GridList_Detail"));
+    FollowupParts::startNarrow(m_lines);
     place(m_lines, kPanelPad, kLinesTop, inner, kLinesHeight);
 
     buildEntry(m_description, inner);
@@ -153,6 +155,11 @@ void PaymentsCredits::buildHeader(QWidget* frame, int width) {
     m_descripProject = new QPlainTextEdit(frame);
     m_descripProject->setObjectName(QStringLiteral("TxtDescripProject"));
     m_descripProject->setEnabled(false);
+    // Shown for reading, not greyed out.
+    QPalette palette = m_descripProject->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(245, 245, 245));
+    m_descripProject->setPalette(palette);
     place(m_descripProject, left, top + kRow + 90, width, 630);
 }
 

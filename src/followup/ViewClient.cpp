@@ -76,6 +76,7 @@ void ViewClient::build() {
     place(exit, kWidth - kMargin - kExitWidth, 60, kExitWidth, 450);
     m_clients = new FlexGrid(this);
     m_clients->setObjectName(QStringLiteral("GridList"));
+    FollowupParts::startNarrow(m_clients);
     place(m_clients, kMargin, kClientsTop, inner, kClientsHeight);
 
     m_help = HelpLabels::makeMessageStrip(this);
@@ -117,6 +118,7 @@ void ViewClient::build() {
         History history;
         history.grid = new FlexGrid(m_description);
         history.grid->setObjectName(QString::fromLatin1(third.grid));
+        FollowupParts::startNarrow(history.grid);
         place(history.grid, left, kHistoryTop, thirdWidth, historyHeight);
         history.strip = HelpLabels::makeMessageStrip(m_description);
         history.strip->setObjectName(QString::fromLatin1(third.strip));

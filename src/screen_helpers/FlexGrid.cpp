@@ -26,6 +26,11 @@ FlexGrid::FlexGrid(QWidget* parent)
     setAlternatingRowColors(false);
     setWordWrap(false);
     setBackColor(Qt::white);
+    // The header's space right of the last column shows the header colour, not the picture of
+    // the form the grid stands on.
+    QPalette header = horizontalHeader()->palette();
+    header.setColor(QPalette::Window, header.color(QPalette::Button));
+    horizontalHeader()->setPalette(header);
 
     connect(this, &QTableWidget::cellClicked, this, [this](int tableRow, int col) {
         m_row = tableRow + 1;
