@@ -360,6 +360,7 @@ void PaymentsCredits::BtnIn_Click() {
     clearEntryBoxes();
     G_PosDetail = 0;
     m_help->clear();
+    m_help->hide();
 }
 
 void PaymentsCredits::showTotals() {
