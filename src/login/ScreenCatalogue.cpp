@@ -6,8 +6,10 @@
 #include "InvoiceAndQuotation.h"
 #include "List_Price.h"
 #include "List_PriceEdit.h"
+#include "PaymentsCredits.h"
 #include "Provider_Crud.h"
 #include "Sale_Easy.h"
+#include "ViewClient.h"
 #include "ViewProfitability.h"
 
 #include <QWidget>
@@ -27,6 +29,8 @@ std::map<QString, ScreenFactory>& factories() {
         {"InvoiceAndQuotation", [] { return new InvoiceAndQuotation; }},
         {"Sale_Easy", [] { return new Sale_Easy; }},
         {"ViewProfitability", [] { return new ViewProfitability; }},
+        {"PaymentsCredits", [] { return new PaymentsCredits; }},
+        {"ViewClient", [] { return new ViewClient; }},
     };
     return table;
 }

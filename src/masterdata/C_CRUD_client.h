@@ -19,7 +19,7 @@ public:
                                                        const QString& StringBD) const;
 
     // Client list, by name: Name, document type name, Documents, StreetAddress, Phone, Email,
-    // Observations, CreateDate (ISO text).
+    // Observations, CreateDate (ISO text), Id.
     std::optional<RecordArray> ChargeClient() const;
     // As many as ChargeClient lists.
     qint64 Q_ChargeClient() const;

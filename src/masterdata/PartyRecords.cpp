@@ -55,7 +55,8 @@ std::optional<RecordArray> search(const Party& party, const QString& op_Search,
 std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
     const QString sql =
         QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
-                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate")
+                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate, "
+                       "%1.Id")
             .arg(party.table) +
         joined(party) + QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
     return Db::rowFetch(C_Connections().StringConnect_Access(), {sql, {}}, {noRowText});

@@ -37,7 +37,7 @@ struct Fields {
 std::optional<RecordArray> search(const Party& party, const QString& op_Search,
                                   const QString& value, const QString& connectionString);
 // Rows: Name, document type name, Documents, StreetAddress, Phone, Email, Observations,
-// CreateDate; by name.
+// CreateDate, Id; by name. The Id tells apart parties that share a name or a document.
 std::optional<RecordArray> list(const Party& party, const QString& noRowText);
 qint64 count(const Party& party, const QString& noRowText);
 

@@ -26,6 +26,11 @@ FlexGrid::FlexGrid(QWidget* parent)
     setAlternatingRowColors(false);
     setWordWrap(false);
     setBackColor(Qt::white);
+    // The header's space right of the last column shows the header colour, not the picture of
+    // the form the grid stands on.
+    QPalette header = horizontalHeader()->palette();
+    header.setColor(QPalette::Window, header.color(QPalette::Button));
+    horizontalHeader()->setPalette(header);
 
     connect(this, &QTableWidget::cellClicked, this, [this](int tableRow, int col) {
         m_row = tableRow + 1;
@@ -175,13 +180,49 @@ void FlexGrid::setRedraw(bool on) {
         viewport()->update();
 }
 
+namespace {
+
+// Measures texts for column fitting. Shaping a text is slow and a grid of ten thousand rows
+// holds many texts: the sum of the cached widths of a text's characters tells cheaply whether
+// the text can be the widest so far, and only such texts are measured exactly.
+class TextWidths {
+public:
+    explicit TextWidths(const QFontMetrics& metrics)
+        : m_metrics(metrics) {}
+
+    // The text's width when it exceeds `widest`, else `widest`.
+    int widerOf(const QString& text, int widest) {
+        if (text.isEmpty())
+            return widest;
+        int estimate = 0;
+        for (const QChar c : text) {
+            auto found = m_chars.constFind(c);
+            if (found == m_chars.constEnd())
+                found = m_chars.insert(c, m_metrics.horizontalAdvance(c));
+            estimate += *found;
+        }
+        // Kerning makes a text only slightly narrower or wider than its characters together.
+        if (estimate + kKerningSlack < widest)
+            return widest;
+        return std::max(widest, m_metrics.horizontalAdvance(text));
+    }
+
+private:
+    static constexpr int kKerningSlack = 3;
+    const QFontMetrics& m_metrics;
+    QHash<QChar, int> m_chars;
+};
+
+} // namespace
+
 void fitColumns(FlexGrid& grid) {
     const QFontMetrics cells = grid.fontMetrics();
     const QFontMetrics header = grid.horizontalHeader()->fontMetrics();
+    TextWidths cellWidths(cells);
     for (int col = 0; col < grid.Cols(); ++col) {
         int widest = header.horizontalAdvance(grid.TextMatrix(0, col));
         for (int row = 1; row < grid.Rows(); ++row)
-            widest = std::max(widest, cells.horizontalAdvance(grid.TextMatrix(row, col)));
+            widest = cellWidths.widerOf(grid.TextMatrix(row, col), widest);
         const int wanted = widest * kTwipsPerPixel + kFitMarginTwips;
         if (wanted > grid.ColWidth(col))
             grid.setColWidth(col, wanted);

@@ -245,7 +245,8 @@ void TestMasterdata::clientListIsByNameAndCountMatches() {
     QCOMPARE(list->rowCount(), 3);
     QCOMPARE(rowTexts(*list, 0),
              (QStringList{"ARIAS", "TARJETA DE IDENTIDAD", "6", "CALLE 10 # 4-21", "3001234567",
-                          "correo@taller.co", "SIN OBSERVACIONES", "2025-06-30"}));
+                          "correo@taller.co", "SIN OBSERVACIONES", "2025-06-30",
+                          program.value("SELECT Id FROM Client WHERE Name = 'ARIAS'").toString()}));
     QCOMPARE(list->text(0, 1), QStringLiteral("BELTRÁN"));
     QCOMPARE(list->text(1, 1), QStringLiteral("CÉDULA DE CIUDADANÍA"));
     QCOMPARE(list->text(0, 2), QStringLiteral("ZAPATA"));
