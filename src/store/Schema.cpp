@@ -59,16 +59,34 @@ const char* const kVersion1[] = {
     "CREATE INDEX Project_Detail_Project ON Project_Detail (Id_Project)",
 };
 
+// Indexes for a workshop's years of data: the next project number and the invoice-number
+// lookups, the duplicate checks of providers and users, and the start-up expiry, whose partial
+// index holds only the quotations not yet marked (the expiry's statement repeats its condition
+// word for word so that the index serves it).
+const char* const kVersion4[] = {
+    "CREATE INDEX Project_Kind_Number ON Project (CampoType_Operator, Id_Operator)",
+    "CREATE INDEX Provider_Documents ON Provider (Documents)",
+    "CREATE INDEX Users_Name ON Users (Name)",
+    "CREATE INDEX Users_Documents ON Users (Documents)",
+    "CREATE INDEX Project_Open_Quotations ON Project (CreateDate)"
+    " WHERE CampoType_Operator = 'Cotización' AND State_Project IS NOT 'Expiro'",
+};
+
 struct Migration {
     int version;
     QStringList statements;
 };
 
+template <std::size_t N> QStringList statementsOf(const char* const (&sql)[N]) {
+    QStringList out;
+    for (const char* statement : sql)
+        out << QString::fromUtf8(statement);
+    return out;
+}
+
+// Versions need not be contiguous: a file gets every version above its own, in order.
 QVector<Migration> migrations() {
-    QStringList version1;
-    for (const char* sql : kVersion1)
-        version1 << QString::fromUtf8(sql);
-    return {{1, version1}};
+    return {{1, statementsOf(kVersion1)}, {4, statementsOf(kVersion4)}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
