@@ -167,7 +167,6 @@ qint64 C_Project::Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOpe
 }
 
 qint64 C_Project::Q_Project(const QString& Type_operator) const {
-    // Answered from the index on (kind, number) alone, without reading the projects.
     return count(QStringLiteral("SELECT count(Project.Id_Operator) FROM Project "
                                 "WHERE Project.CampoType_Operator = ?"),
                  {Type_operator});
