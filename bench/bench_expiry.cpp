@@ -1,83 +1,128 @@
-// Stores N quotations (default 5000), all past their validity, in a fresh database and times
-// the start-up expiry that marks them.
+// The start-up expiry on a generated workshop: the program's one statement against a naive run
+// that marks the same quotations one write statement each (each its own connection and its own
+// commit), on copies of the same database, several rounds; then a start with nothing to mark.
+//   bench_expiry [--rounds N] [--naive-rounds N] [--projects N]
+#include "BenchSupport.h"
+#include "C_Connections.h"
 #include "C_ValidateQuote.h"
-#include "Messages.h"
+#include "Database.h"
+#include "Dates.h"
 #include "ProgramFolder.h"
-#include "Schema.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
-bool storeQuotations(const QString& path, int count) {
-    const QString name = QStringLiteral("bench");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ok = db.open() && db.transaction();
-        QSqlQuery insert(db);
-        ok = ok && insert.prepare(QStringLiteral(
-                       "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator,"
-                       " Id_Client, CreateDate) VALUES ('Cotización', 'valida', ?, 1, ?)"));
-        const QString old = QDate::currentDate().addDays(-30).toString(Qt::ISODate);
-        for (int i = 1; ok && i <= count; ++i) {
-            insert.addBindValue(i);
-            insert.addBindValue(old);
-            ok = insert.exec();
-        }
-        ok = ok && db.commit();
+// What the naive way does: read the quotations not yet marked, decide in C++, and mark each
+// due one with a statement of its own.
+void naiveExpiry() {
+    const std::optional<RecordArray> quotations = Db::rowFetch(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("SELECT Id, CreateDate FROM Project WHERE CampoType_Operator = "
+                        "'Cotización' AND State_Project IS NOT 'Expiro' ORDER BY Id"),
+         {}},
+        {QStringLiteral("El insumo NO existe!!!")});
+    if (!quotations)
+        return;
+    const QDate today = QDate::currentDate();
+    const C_ValidateQuote expiry;
+    for (qint64 row = 0; row < quotations->rowCount(); ++row) {
+        const QDate stored = Dates::fromStored(quotations->text(1, row));
+        if (stored.isValid() && today > stored.addDays(C_ValidateQuote::kValidDays))
+            expiry.Update_Project(quotations->number(0, row));
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
 }
 
-int expiredCount(const QString& path) {
-    const QString name = QStringLiteral("bench-count");
-    int count = -1;
+// The marked quotations, as a count and a sum of their ids, to see that both ways agree.
+QPair<qint64, qint64> marked(const QString& folder) {
+    const QString name = QStringLiteral("bench-check");
+    QPair<qint64, qint64> result{-1, -1};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
+        db.setDatabaseName(Bench::databaseIn(folder));
         QSqlQuery query(db);
         if (db.open() &&
-            query.exec(
-                QStringLiteral("SELECT count(*) FROM Project WHERE State_Project = 'Expiro'")) &&
+            query.exec(QStringLiteral("SELECT count(*), total(Id) FROM Project "
+                                      "WHERE State_Project = 'Expiro'")) &&
             query.next())
-            count = query.value(0).toInt();
+            result = {query.value(0).toLongLong(), qint64(query.value(1).toDouble())};
     }
     QSqlDatabase::removeDatabase(name);
-    return count;
+    return result;
+}
+
+template <typename Run> double timed(const QString& folder, Run run) {
+    ProgramFolder::setPath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return Bench::msSince(timer);
+}
+
+int readOption(const QStringList& args, const QString& name, int fallback) {
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    if (count <= 0) {
-        std::fprintf(stderr, "usage: bench_expiry [QUOTATIONS]\n");
+    const QStringList args = app.arguments();
+    const int rounds = readOption(args, QStringLiteral("--rounds"), 5);
+    const int naiveRounds = readOption(args, QStringLiteral("--naive-rounds"), 1);
+    Workshop::Size size;
+    size.projects = readOption(args, QStringLiteral("--projects"), size.projects);
+    if (rounds < 1 || naiveRounds < 0 || size.projects < 0) {
+        std::fprintf(stderr,
+                     "usage: bench_expiry [--rounds N] [--naive-rounds N] [--projects N]\n");
         return 2;
     }
-    QTemporaryDir folder;
-    ProgramFolder::setPath(folder.path());
-    if (!Schema::createDatabase() || !storeQuotations(ProgramFolder::databasePath(), count))
+    Bench::CountingPresenter presenter;
+    Messages::setPresenter(&presenter);
+
+    QTemporaryDir dir;
+    const QString workshop = dir.filePath(QStringLiteral("workshop"));
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    const QString setRun = dir.filePath(QStringLiteral("set"));
+    const QString naiveRun = dir.filePath(QStringLiteral("naive"));
+    Workshop::Summary summary;
+    if (!Bench::prepare(workshop, empty, size, &summary))
         return 1;
 
-    QElapsedTimer timer;
-    timer.start();
-    C_ValidateQuote().UpdateStateQuote();
-    const double first = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    C_ValidateQuote().UpdateStateQuote();
-    const double again = timer.nsecsElapsed() / 1e6;
-
-    std::printf("%d quotations: first start %.1f ms (%d marked), next start %.1f ms\n", count,
-                first, expiredCount(ProgramFolder::databasePath()), again);
+    QVector<double> statement, again, naive;
+    QPair<qint64, qint64> bySet, byNaive;
+    for (int round = 0; round < std::max(rounds, naiveRounds); ++round) {
+        if (round < rounds) {
+            if (!Bench::copyDatabase(workshop, setRun))
+                return 1;
+            statement << timed(setRun, [] { C_ValidateQuote().UpdateStateQuote(); });
+            again << timed(setRun, [] { C_ValidateQuote().UpdateStateQuote(); });
+            bySet = marked(setRun);
+        }
+        if (round < naiveRounds) {
+            if (!Bench::copyDatabase(workshop, naiveRun))
+                return 1;
+            naive << timed(naiveRun, naiveExpiry);
+            byNaive = marked(naiveRun);
+        }
+    }
+    if (presenter.boxes != 0 || (naiveRounds > 0 && bySet != byNaive)) {
+        std::fprintf(stderr,
+                     "the two ways disagree (%lld and %lld marked) or a box was shown: %s\n",
+                     bySet.first, byNaive.first, qPrintable(presenter.last));
+        return 1;
+    }
+    const double one = Bench::median(statement), many = Bench::median(naive);
+    std::printf("expiry of %lld due quotations (%lld marked in all), median:\n",
+                summary.dueQuotations, bySet.first);
+    std::printf("  one statement %8.1f ms (%d rounds)\n", one, rounds);
+    if (naiveRounds > 0)
+        std::printf("  naive         %8.1f ms (%d rounds), %.0f times slower\n", many, naiveRounds,
+                    many / one);
+    std::printf("  nothing left  %8.1f ms (the next start)\n", Bench::median(again));
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Database.h"
 #include "RecordArray.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -12,9 +14,13 @@ class C_ValidateQuote {
 public:
     static constexpr int kValidDays = 15;
 
-    // Examines every quotation not yet expired and marks those past their validity, all in
-    // one transaction. A date that cannot be read is left alone.
+    // Marks every quotation not yet expired that is past its validity, in one statement. A
+    // date that is not a calendar day written yyyy-MM-dd is left alone.
     void UpdateStateQuote() const;
+
+    // The one statement of UpdateStateQuote for a given day: quotations stored before the day
+    // fifteen days earlier that are not marked yet.
+    static Db::Statement expiryStatement(const QDate& today);
 
     // How many quotations are stored.
     qint64 Q_SearchQuote() const;

@@ -1,6 +1,5 @@
 #include "Admin_Users.h"
 
-#include "C_General_Procedures.h"
 #include "C_Users.h"
 #include "Database.h"
 #include "FieldChecks.h"
@@ -311,23 +310,14 @@ void Admin_Users::BtnCreate_Click() {
     }
     const QString mode = m_create->text();
     if (mode == kCreateCaption) {
-        const C_General_Procedures general;
-        const qint64 users = general.Q_Combo(QStringLiteral("Users"));
-        const std::optional<RecordArray> documents =
-            users > 0 ? general.Datos_Charge(QStringLiteral("Users"), QStringLiteral("Add_Doc"))
-                      : std::nullopt;
-        if (documents) {
-            for (qint64 row = 0; row < std::min(users, documents->rowCount()); ++row) {
-                if (documents->text(1, row) != m_document->text())
-                    continue;
-                Messages::show(QStringLiteral("El usuario  ") + m_name->text() +
-                                   QStringLiteral(" ya existe en la base de datos!!!"),
-                               Messages::Icon::Information, Messages::Buttons::Ok,
-                               QStringLiteral("Información!"));
-                refuse(QStringLiteral("El usuario  ") + m_name->text() +
-                       QStringLiteral("   ya existe en la base de datos!!!"));
-                return;
-            }
+        if (C_Users().Document_Taken(m_document->text())) {
+            Messages::show(QStringLiteral("El usuario  ") + m_name->text() +
+                               QStringLiteral(" ya existe en la base de datos!!!"),
+                           Messages::Icon::Information, Messages::Buttons::Ok,
+                           QStringLiteral("Información!"));
+            refuse(QStringLiteral("El usuario  ") + m_name->text() +
+                   QStringLiteral("   ya existe en la base de datos!!!"));
+            return;
         }
         Insert();
     } else if (mode == kChangeCaption) {

@@ -15,6 +15,10 @@ C_CRUD_Provider::TRAER_ARRAY_List_Provider(const QString& op_Search, const QStri
     return PartyRecords::search(PartyRecords::provider(), op_Search, DateSearch, StringBD);
 }
 
+bool C_CRUD_Provider::Document_Taken(const QString& Documents) const {
+    return PartyRecords::documentTaken(PartyRecords::provider(), Documents);
+}
+
 QString C_CRUD_Provider::Add_Provider(const QString& Name, qint64 IdDocument,
                                       const QString& Documents, const QString& StreetAddress,
                                       const QString& Phone, const QString& Email,

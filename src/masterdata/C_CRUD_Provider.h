@@ -17,6 +17,9 @@ public:
                                                          const QString& DateSearch,
                                                          const QString& StringBD) const;
 
+    // Whether a stored provider has exactly this document number; clients do not count.
+    bool Document_Taken(const QString& Documents) const;
+
     QString Add_Provider(const QString& Name, qint64 IdDocument, const QString& Documents,
                          const QString& StreetAddress, const QString& Phone, const QString& Email,
                          const QString& Observations, qint64 Id_User) const;

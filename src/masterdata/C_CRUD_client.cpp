@@ -24,6 +24,10 @@ qint64 C_CRUD_client::Q_ChargeClient() const {
         QStringLiteral("La Base de Datos notiene clientes en este momento!!!"));
 }
 
+bool C_CRUD_client::Document_Taken(const QString& Documents) const {
+    return PartyRecords::documentTaken(PartyRecords::client(), Documents);
+}
+
 QString C_CRUD_client::Add_Client(const QString& Name, qint64 IdDocument, const QString& Documents,
                                   const QString& StreetAddress, const QString& Phone,
                                   const QString& Email, const QString& Observations,

@@ -24,6 +24,9 @@ public:
     // As many as ChargeClient lists.
     qint64 Q_ChargeClient() const;
 
+    // Whether a stored client has exactly this document number.
+    bool Document_Taken(const QString& Documents) const;
+
     // "OK", or empty after a report.
     QString Add_Client(const QString& Name, qint64 IdDocument, const QString& Documents,
                        const QString& StreetAddress, const QString& Phone, const QString& Email,

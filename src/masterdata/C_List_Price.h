@@ -41,6 +41,12 @@ public:
     // As many as Charge_List_View returns in mode "General".
     qint64 Q_Charge_List_View(qint64 provider, qint64 IndexInputs, qint64 IndexMeasure) const;
 
+    // Whether an entry with exactly these texts is stored: material, measure, provider name and
+    // the entry's own description. Asks for that one entry; false after a report when the
+    // lookup fails.
+    bool Entry_Exists(const QString& material, const QString& measure, const QString& provider,
+                      const QString& description) const;
+
     // "OK", or empty after a report. The price is stored as the text given.
     QString Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 CbnMeasure,
                         const QString& TxtDescription, const QString& TxtValues,

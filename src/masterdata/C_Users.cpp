@@ -30,6 +30,16 @@ std::optional<RecordArray> C_Users::Charge_List_User(const QString& op_Search,
         {QStringLiteral("La consulta realizada NO existe!!!")});
 }
 
+bool C_Users::Document_Taken(const QString& Documents) const {
+    // The index answers the first comparison; the second keeps the check exact.
+    return Db::valueFetch(C_Connections().StringConnect_Access_consult(),
+                          {QStringLiteral("SELECT EXISTS (SELECT 1 FROM Users WHERE "
+                                          "Users.Documents = ? AND Users.Documents = ? "
+                                          "COLLATE BINARY)"),
+                           {Documents, Documents}},
+                          {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
+}
+
 QString C_Users::Add_User(qint64 Id_Rolls, const QString& Name, const QString& Documents,
                           const QString& Nick, const QString& Phone,
                           const QString& Password) const {

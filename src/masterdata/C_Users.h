@@ -18,6 +18,9 @@ public:
     std::optional<RecordArray> Charge_List_User(const QString& op_Search,
                                                 const QString& DateSearch) const;
 
+    // Whether a stored user has exactly this document number.
+    bool Document_Taken(const QString& Documents) const;
+
     QString Add_User(qint64 Id_Rolls, const QString& Name, const QString& Documents,
                      const QString& Nick, const QString& Phone, const QString& Password) const;
 

@@ -30,6 +30,9 @@ PartyScreenSetup clientSetup() {
     setup.search = [](const QString& op_Search, const QString& value) {
         return C_CRUD_client().Charge_List_Client(op_Search, value);
     };
+    setup.documentTaken = [](const QString& document) {
+        return C_CRUD_client().Document_Taken(document);
+    };
     setup.add = [](const PartyRecords::Fields& f) {
         return C_CRUD_client().Add_Client(f.Name, f.IdDocument, f.Documents, f.StreetAddress,
                                           f.Phone, f.Email, f.Observations, f.Id_User);

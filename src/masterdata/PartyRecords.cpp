@@ -67,6 +67,17 @@ qint64 count(const Party& party, const QString& noRowText) {
     return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {}}, {noRowText});
 }
 
+bool documentTaken(const Party& party, const QString& document) {
+    // The first comparison goes through the index (which ignores case, as the column does);
+    // the second keeps the check exact.
+    const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %1.Documents = ? AND "
+                                       "%1.Documents = ? COLLATE BINARY)")
+                            .arg(party.table);
+    return Db::valueFetch(C_Connections().StringConnect_Access_consult(),
+                          {sql, {document, document}},
+                          {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
+}
+
 QString add(const Party& party, const Fields& fields) {
     QVariantList bound = values(fields);
     bound << Dates::todayStored();

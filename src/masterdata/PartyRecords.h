@@ -41,6 +41,10 @@ std::optional<RecordArray> search(const Party& party, const QString& op_Search,
 std::optional<RecordArray> list(const Party& party, const QString& noRowText);
 qint64 count(const Party& party, const QString& noRowText);
 
+// Whether a stored party of this kind has exactly this document number (any document type).
+// Asks the index for the one row; false after a report when the lookup fails.
+bool documentTaken(const Party& party, const QString& document);
+
 QString add(const Party& party, const Fields& fields);
 QString update(const Party& party, qint64 id, const Fields& fields);
 // Refuses, with a message naming why, while other rows still refer to the party.

@@ -359,22 +359,12 @@ void PartyScreen::BtnCreate_Click() {
     }
     const QString caption = m_action->text();
     if (caption == m_setup.createCaption) {
-        C_General_Procedures lookups;
-        const qint64 count = lookups.Q_Combo(m_setup.table);
-        if (count != 0) {
-            const std::optional<RecordArray> stored =
-                lookups.Datos_Charge(m_setup.table, QStringLiteral("Add_Doc"));
-            const QString document = m_document->text().toUpper();
-            for (qint64 row = 0; stored && row < std::min(count, stored->rowCount()); ++row) {
-                if (stored->text(1, row) == document) {
-                    const QString text =
-                        m_setup.duplicatePrefix + m_name->text() + kDuplicateSuffix;
-                    Messages::show(text, Messages::Icon::Information, Messages::Buttons::Ok,
-                                   QStringLiteral("Información!"));
-                    showStatus(text, false);
-                    return;
-                }
-            }
+        if (m_setup.documentTaken(m_document->text().toUpper())) {
+            const QString text = m_setup.duplicatePrefix + m_name->text() + kDuplicateSuffix;
+            Messages::show(text, Messages::Icon::Information, Messages::Buttons::Ok,
+                           QStringLiteral("Información!"));
+            showStatus(text, false);
+            return;
         }
         Insert();
     } else if (caption == m_setup.modifyCaption || caption == m_setup.deleteCaption) {

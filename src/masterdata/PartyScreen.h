@@ -44,6 +44,7 @@ struct PartyScreenSetup {
 
     std::function<std::optional<RecordArray>(const QString& op_Search, const QString& value)>
         search;
+    std::function<bool(const QString& document)> documentTaken;
     std::function<QString(const PartyRecords::Fields&)> add;
     std::function<QString(qint64 id, const PartyRecords::Fields&)> update;
     std::function<QString(qint64 id)> remove;

@@ -328,26 +328,16 @@ void PriceListForm::BtnCreate_Click() {
     if (m_create->text() != kCreateCaption)
         return;
 
-    const qint64 count = C_General_Procedures().Q_Combo(QStringLiteral("Suppliers_List_Prices"));
-    const std::optional<RecordArray> entries =
-        count > 0 ? C_List_Price().Datos_Charge_S() : std::nullopt;
-    if (entries) {
-        const QString material = m_inputs->currentText().toUpper();
-        const QString measure = m_measure->currentText().toUpper();
-        const QString provider = m_provider->currentText().toUpper();
-        const QString description = m_txtDescription->text().toUpper();
-        for (qint64 row = 0; row < std::min(count, entries->rowCount()); ++row) {
-            if (entries->text(1, row) == material && entries->text(2, row) == measure &&
-                entries->text(3, row) == provider && entries->text(4, row) == description) {
-                const QString text = QStringLiteral("el Insumo ") + m_txtDescription->text() +
-                                     QStringLiteral(" del proveedor ") + m_provider->currentText() +
-                                     QStringLiteral(" ya existe en la base de datos!!!");
-                Messages::show(text, Messages::Icon::Information, Messages::Buttons::Ok,
-                               QStringLiteral("Información!"));
-                refuse(text);
-                return;
-            }
-        }
+    if (C_List_Price().Entry_Exists(
+            m_inputs->currentText().toUpper(), m_measure->currentText().toUpper(),
+            m_provider->currentText().toUpper(), m_txtDescription->text().toUpper())) {
+        const QString text = QStringLiteral("el Insumo ") + m_txtDescription->text() +
+                             QStringLiteral(" del proveedor ") + m_provider->currentText() +
+                             QStringLiteral(" ya existe en la base de datos!!!");
+        Messages::show(text, Messages::Icon::Information, Messages::Buttons::Ok,
+                       QStringLiteral("Información!"));
+        refuse(text);
+        return;
     }
     Insert();
 }

@@ -30,6 +30,9 @@ PartyScreenSetup providerSetup() {
     setup.search = [](const QString& op_Search, const QString& value) {
         return C_CRUD_Provider().Charge_List_Provider(op_Search, value);
     };
+    setup.documentTaken = [](const QString& document) {
+        return C_CRUD_Provider().Document_Taken(document);
+    };
     setup.add = [](const PartyRecords::Fields& f) {
         return C_CRUD_Provider().Add_Provider(f.Name, f.IdDocument, f.Documents, f.StreetAddress,
                                               f.Phone, f.Email, f.Observations, f.Id_User);

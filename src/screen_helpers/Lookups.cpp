@@ -3,6 +3,7 @@
 #include "C_General_Procedures.h"
 
 #include <QComboBox>
+#include <QStandardItemModel>
 
 void fillFromTable(QComboBox* list, const QString& table, const QString& mode) {
     const C_General_Procedures general;
@@ -10,8 +11,23 @@ void fillFromTable(QComboBox* list, const QString& table, const QString& mode) {
     const qint64 count = general.Q_Combo(table);
     if (!rows)
         return;
-    for (qint64 row = 0; row < std::min(count, rows->rowCount()); ++row)
-        list->addItem(rows->text(1, row), rows->value(0, row));
+    const qint64 shown = std::min(count, rows->rowCount());
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    if (!model) {
+        for (qint64 row = 0; row < shown; ++row)
+            list->addItem(rows->text(1, row), rows->value(0, row));
+        return;
+    }
+    // A workshop's ten thousand clients go into the list in one insertion: the list and its
+    // model then update once, not once an entry.
+    QList<QStandardItem*> items;
+    items.reserve(shown);
+    for (qint64 row = 0; row < shown; ++row) {
+        auto* item = new QStandardItem(rows->text(1, row));
+        item->setData(rows->value(0, row), Qt::UserRole);
+        items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
 }
 
 std::optional<qint64> chosenId(const QComboBox* list) {

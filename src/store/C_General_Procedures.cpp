@@ -56,7 +56,9 @@ qint64 C_General_Procedures::Q_Combo(const QString& TABLA) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;
     if (!table.isEmpty())
-        sql = QStringLiteral("select count(id) from %1").arg(table);
+        // Id is never empty, so count(*) counts the same rows, and SQLite answers it from the
+        // table's smallest index instead of reading every row.
+        sql = QStringLiteral("select count(*) from %1").arg(table);
     return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {}},
                           {kNoReceipt, true});
 }

@@ -118,15 +118,12 @@ std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
 
 RecordArray readAll(QSqlQuery& query) {
     const int fields = query.record().count();
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> cells;
     while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(fields);
         for (int f = 0; f < fields; ++f)
-            row.append(query.value(f));
-        rows.append(std::move(row));
+            cells.append(query.value(f));
     }
-    return RecordArray(fields, std::move(rows));
+    return RecordArray(fields, std::move(cells));
 }
 
 // Runs one statement on a connection of its own; `take` reads what it needs from the query

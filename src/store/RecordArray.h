@@ -9,11 +9,13 @@
 class RecordArray {
 public:
     RecordArray() = default;
-    RecordArray(int fieldCount, QVector<QVector<QVariant>> rows);
+    RecordArray(int fieldCount, const QVector<QVector<QVariant>>& rows);
+    // The cells row after row: fieldCount cells a row.
+    RecordArray(int fieldCount, QVector<QVariant> cells);
 
     int fieldCount() const { return m_fieldCount; }
-    qint64 rowCount() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    qint64 rowCount() const { return m_rowCount; }
+    bool isEmpty() const { return m_rowCount == 0; }
 
     QVariant value(int field, qint64 row) const;
     // The cell as text: numbers in plain decimal, a never-written cell as "".
@@ -23,5 +25,8 @@ public:
 
 private:
     int m_fieldCount = 0;
-    QVector<QVector<QVariant>> m_rows;
+    qint64 m_rowCount = 0;
+    // One allocation for a whole fetch: a list of ten thousand clients is one block, not ten
+    // thousand rows of their own.
+    QVector<QVariant> m_cells;
 };

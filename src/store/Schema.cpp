@@ -75,6 +75,19 @@ void relocateWallpaper(Db::WriteTransaction& transaction) {
             {QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"), {relocated}});
 }
 
+// Indexes for a workshop's years of data: the next project number and the invoice-number
+// lookups, the duplicate checks of providers and users, and the start-up expiry, whose partial
+// index holds only the quotations not yet marked (the expiry's statement repeats its condition
+// word for word so that the index serves it).
+const char* const kVersion4[] = {
+    "CREATE INDEX IF NOT EXISTS Project_Kind_Number ON Project (CampoType_Operator, Id_Operator)",
+    "CREATE INDEX IF NOT EXISTS Provider_Documents ON Provider (Documents)",
+    "CREATE INDEX IF NOT EXISTS Users_Name ON Users (Name)",
+    "CREATE INDEX IF NOT EXISTS Users_Documents ON Users (Documents)",
+    "CREATE INDEX IF NOT EXISTS Project_Open_Quotations ON Project (CreateDate)"
+    " WHERE CampoType_Operator = 'Cotización' AND State_Project IS NOT 'Expiro'",
+};
+
 struct Migration {
     int version;
     QStringList statements;
@@ -82,15 +95,23 @@ struct Migration {
     void (*step)(Db::WriteTransaction&) = nullptr;
 };
 
+template <std::size_t N> QStringList statementsOf(const char* const (&sql)[N]) {
+    QStringList out;
+    for (const char* statement : sql)
+        out << QString::fromUtf8(statement);
+    return out;
+}
+
+// Versions need not be contiguous: a file gets every version above its own, in order.
 QVector<Migration> migrations() {
-    QStringList version1;
-    for (const char* sql : kVersion1)
-        version1 << QString::fromUtf8(sql);
     // Version 5: the closed invoices of a date range, for the profitability views.
     const QStringList version5{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
-    return {{1, version1}, {2, {}, &relocateWallpaper}, {5, version5}};
+    return {{1, statementsOf(kVersion1)},
+            {2, {}, &relocateWallpaper},
+            {4, statementsOf(kVersion4)},
+            {5, version5}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
