@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "PasswordHash.h"
 #include "Pictures.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -123,9 +124,9 @@ void frmLogin::cmdOK_Click() {
         m_main->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_main->show();
-    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_User"))->setText(user->text(0, 0));
+    // The session keeps the user for the whole run; the status bar shows it from there.
     const QString alias = user->text(2, 0);
-    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll"))->setText(alias);
+    Session::instance().logIn({user->number(3, 0), user->text(0, 0), alias});
     if (alias == QLatin1String("ADM"))
         Desabilita_Admin();
     else if (alias == QLatin1String("OPE"))

@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -351,12 +352,15 @@ void Admin_Users::Update() {
         refuse(kNoUser);
         return;
     }
+    const QString nick = m_nick->text().toUpper();
     if (C_Users().Update_User(*m_foundUser, G_IdRolls, m_name->text().toUpper(),
-                              m_document->text().toUpper(), m_nick->text().toUpper(),
-                              m_phone->text().toUpper(), m_password2->text()) == Db::kOk)
+                              m_document->text().toUpper(), nick, m_phone->text().toUpper(),
+                              m_password2->text()) == Db::kOk) {
+        Session::instance().userRenamed(*m_foundUser, nick);
         succeed(kChanged);
-    else
+    } else {
         refuse(kNotSaved);
+    }
 }
 
 void Admin_Users::BtnExit_Click() {

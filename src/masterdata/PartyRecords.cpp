@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dates.h"
 #include "Messages.h"
+#include "Session.h"
 
 namespace PartyRecords {
 namespace {
@@ -67,6 +68,8 @@ qint64 count(const Party& party, const QString& noRowText) {
 }
 
 QString add(const Party& party, const Fields& fields) {
+    if (refuseWithoutUser(fields.Id_User))
+        return {};
     QVariantList bound = values(fields);
     bound << Dates::todayStored();
     return Db::writeStatement(
@@ -78,6 +81,8 @@ QString add(const Party& party, const Fields& fields) {
 }
 
 QString update(const Party& party, qint64 id, const Fields& fields) {
+    if (refuseWithoutUser(fields.Id_User))
+        return {};
     QVariantList bound = values(fields);
     bound << Dates::todayStored() << id;
     return Db::writeStatement(

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "C_Users.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
+#include "Session.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
 
@@ -18,12 +20,17 @@
 // and the optional screenshots.
 namespace ScreenTest {
 
-// A screen inside a window with the status label Lbl_Value_User, as the main window has.
+// The stored user of that nick becomes the session's user, as a login would make it.
+inline void logInAs(const QString& nick) {
+    const std::optional<RecordArray> user = C_Users().User_Compary(nick);
+    QVERIFY2(user.has_value(), qPrintable(nick));
+    Session::instance().logIn({user->number(3, 0), user->text(0, 0), user->text(2, 0)});
+}
+
+// A screen inside a plain window, with that nick's user logged in.
 template <typename Form> struct Hosted {
     explicit Hosted(const QString& nick) {
-        auto* user = new QLabel(nick, &window);
-        user->setObjectName(QStringLiteral("Lbl_Value_User"));
-        user->hide();
+        logInAs(nick);
         form = new Form(&window);
         window.resize(form->size());
     }
