@@ -6,6 +6,8 @@
 #include "ProgramFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -59,16 +61,49 @@ const char* const kVersion1[] = {
     "CREATE INDEX Project_Detail_Project ON Project_Detail (Id_Project)",
 };
 
+// Each project kind numbers its projects from a counter row of its own. The save takes the
+// next number from it as its first statement, so two counters saving at once never share a
+// number; the unique index is the last guard. Numbers that two counters already shared in an
+// older file stay as they are: only rows stored from now on are held to the index.
+void addProjectCounters(Db::WriteTransaction& transaction) {
+    transaction.exec({QStringLiteral("CREATE TABLE Project_Counter ("
+                                     "Kind TEXT COLLATE NOCASE PRIMARY KEY, "
+                                     "Last INTEGER NOT NULL)"),
+                      {}});
+    transaction.exec({QStringLiteral("INSERT INTO Project_Counter (Kind, Last) "
+                                     "SELECT CampoType_Operator, coalesce(max(Id_Operator), 0) "
+                                     "FROM Project WHERE CampoType_Operator IS NOT NULL "
+                                     "GROUP BY CampoType_Operator"),
+                      {}});
+    for (const char* kind : {"Factura", "Cotización", "Venta"})
+        transaction.exec(
+            {QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) VALUES (?, 0)"),
+             {QString::fromUtf8(kind)}});
+    const std::optional<RecordArray> shared = transaction.select(
+        {QStringLiteral("SELECT coalesce(max(p.Id), 0) FROM Project p WHERE EXISTS ("
+                        "SELECT 1 FROM Project q WHERE q.CampoType_Operator = "
+                        "p.CampoType_Operator AND q.Id_Operator = p.Id_Operator "
+                        "AND q.Id <> p.Id)"),
+         {}});
+    const qint64 lastShared = shared && !shared->isEmpty() ? shared->number(0, 0) : 0;
+    // An index condition cannot take a bound value; the number is the program's own.
+    transaction.exec({QStringLiteral("CREATE UNIQUE INDEX Project_Kind_Number ON Project "
+                                     "(CampoType_Operator, Id_Operator) WHERE Id > %1")
+                          .arg(lastShared),
+                      {}});
+}
+
 struct Migration {
     int version;
-    QStringList statements;
+    std::function<void(Db::WriteTransaction&)> apply;
 };
 
 QVector<Migration> migrations() {
-    QStringList version1;
-    for (const char* sql : kVersion1)
-        version1 << QString::fromUtf8(sql);
-    return {{1, version1}};
+    auto version1 = [](Db::WriteTransaction& transaction) {
+        for (const char* sql : kVersion1)
+            transaction.exec({QString::fromUtf8(sql), {}});
+    };
+    return {{1, version1}, {3, addProjectCounters}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
@@ -76,12 +111,43 @@ void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
     for (const Migration& migration : migrations()) {
         if (migration.version <= fromVersion)
             continue;
-        for (const QString& sql : migration.statements)
-            transaction.exec({sql, {}});
+        migration.apply(transaction);
         reached = migration.version;
     }
     if (reached != fromVersion)
         transaction.exec({QStringLiteral("PRAGMA user_version = %1").arg(reached), {}});
+}
+
+// The version stored in the file and whether it holds tables, read without changing a byte.
+struct Look {
+    Db::Probe::Outcome outcome = Db::Probe::Failed;
+    int version = 0;
+    bool hasTables = false;
+    QString description;
+};
+
+Look look(const QString& connectionString) {
+    Look found;
+    const Db::Probe probe = Db::probe(
+        connectionString, {QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version),"
+                                          " (SELECT count(*) FROM sqlite_master)"),
+                           {}});
+    found.outcome = probe.outcome;
+    found.description = probe.description;
+    if (probe.outcome == Db::Probe::Read && !probe.rows.isEmpty()) {
+        found.version = int(probe.rows.number(0, 0));
+        found.hasTables = probe.rows.number(1, 0) > 0;
+    }
+    return found;
+}
+
+// A name beside the database that no earlier copy holds yet.
+QString freeBackupPath(int version) {
+    const QString base = ProgramFolder::databasePath() + QStringLiteral(".v%1").arg(version);
+    QString path = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = base + QStringLiteral(".%1.bak").arg(n);
+    return path;
 }
 
 } // namespace
@@ -115,6 +181,32 @@ QString checkedTable(const QString& name) {
     return {};
 }
 
+FileCheck checkDatabase() {
+    const QString path = ProgramFolder::databasePath();
+    const QFileInfo file(path);
+    if (file.isSymLink() && !file.exists())
+        return {FileState::CannotCreate, 0, QStringLiteral("broken link: %1").arg(path)};
+    if (!file.exists())
+        return {FileState::New, 0, {}};
+    if (file.isFile() && file.size() == 0)
+        return {FileState::New, 0, {}};
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    switch (found.outcome) {
+    case Db::Probe::Read:
+        break;
+    case Db::Probe::NotADatabase:
+        return {FileState::Foreign, 0, found.description};
+    case Db::Probe::CannotOpen:
+    case Db::Probe::Failed:
+        return {FileState::CannotOpen, 0, found.description};
+    }
+    if (found.version > currentVersion())
+        return {FileState::Newer, found.version, {}};
+    if (found.version == 0)
+        return {found.hasTables ? FileState::Foreign : FileState::New, 0, {}};
+    return {FileState::Ours, found.version, {}};
+}
+
 bool createDatabase() {
     const QString finalPath = ProgramFolder::databasePath();
     const QString partialPath = finalPath + QStringLiteral(".new");
@@ -128,14 +220,38 @@ bool createDatabase() {
             transaction.exec(statement);
         result = transaction.commit();
     }
-    if (result != Db::kOk || !QFile::rename(partialPath, finalPath)) {
+    if (result != Db::kOk) {
         QFile::remove(partialPath);
+        return false;
+    }
+    // An empty file in the database's place (zero bytes, or SQLite's empty database) holds
+    // nothing to keep: the complete new file takes its place.
+    if (QFileInfo::exists(finalPath) && checkDatabase().state == FileState::New)
+        QFile::remove(finalPath);
+    if (!QFile::rename(partialPath, finalPath)) {
+        QFile::remove(partialPath);
+        Db::reportCannotOpen(QStringLiteral("cannot create %1").arg(finalPath));
         return false;
     }
     return true;
 }
 
+QString backupBeforeUpgrade() {
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    if (found.outcome != Db::Probe::Read || found.version >= currentVersion())
+        return {};
+    const QString path = freeBackupPath(found.version);
+    if (Db::writeStatement(C_Connections().StringConnect_Access(),
+                           {QStringLiteral("VACUUM INTO ?"), {path}}) != Db::kOk)
+        return QString();
+    return path;
+}
+
 bool upgrade() {
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    if (found.outcome == Db::Probe::Read && found.version < currentVersion() &&
+        backupBeforeUpgrade().isEmpty())
+        return false;
     Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
     const std::optional<RecordArray> version =
         transaction.select({QStringLiteral("PRAGMA user_version"), {}});
