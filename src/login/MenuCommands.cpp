@@ -1,5 +1,10 @@
 #include "MenuCommands.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMetaObject>
+#include <QWidget>
+
 namespace {
 
 using S = ScreenSetting;
@@ -108,4 +113,43 @@ const MenuCommand* findMenuCommand(const QString& action) {
             return &command;
     }
     return nullptr;
+}
+
+namespace {
+
+bool fits(const QWidget* form, const ScreenSetting& setting) {
+    if (setting.kind == ScreenSetting::Property)
+        return form->metaObject()->indexOfProperty(setting.target.toLatin1().constData()) >= 0;
+    const QWidget* control = form->findChild<QWidget*>(setting.target);
+    switch (setting.kind) {
+    case ScreenSetting::Hide:
+    case ScreenSetting::Show:
+        return control != nullptr;
+    case ScreenSetting::Caption:
+        return qobject_cast<const QAbstractButton*>(control) ||
+               qobject_cast<const QLabel*>(control);
+    case ScreenSetting::Select:
+        return qobject_cast<const QAbstractButton*>(control) != nullptr;
+    case ScreenSetting::Property:
+        break;
+    }
+    return false;
+}
+
+QString describe(const ScreenSetting& setting) {
+    static const char* const kinds[] = {"hide", "show", "caption", "select", "property"};
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[setting.kind]), setting.target);
+}
+
+} // namespace
+
+QStringList missingTargets(const QWidget* form, const MenuCommand& command) {
+    QStringList missing;
+    for (const QVector<ScreenSetting>* settings : {&command.before, &command.after}) {
+        for (const ScreenSetting& setting : *settings) {
+            if (!fits(form, setting))
+                missing << describe(setting);
+        }
+    }
+    return missing;
 }

@@ -3,9 +3,9 @@
 #include "Admin_Users.h"
 #include "Admin_ValuesFact.h"
 #include "Client_Crud.h"
-#include "Provider_Crud.h"
 #include "List_Price.h"
 #include "List_PriceEdit.h"
+#include "Provider_Crud.h"
 
 #include <QWidget>
 #include <map>
@@ -30,6 +30,15 @@ std::map<QString, ScreenFactory>& factories() {
 QWidget* createScreen(const QString& form) {
     const auto found = factories().find(form);
     return found == factories().end() || !found->second ? nullptr : found->second();
+}
+
+QStringList registeredScreens() {
+    QStringList names;
+    for (const auto& [name, factory] : factories()) {
+        if (factory)
+            names << name;
+    }
+    return names;
 }
 
 void registerScreen(const QString& form, ScreenFactory factory) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -11,6 +12,9 @@ using ScreenFactory = std::function<QWidget*()>;
 
 // The form of the given class name; nullptr for a screen not built yet.
 QWidget* createScreen(const QString& form);
+
+// The screen names that have a form class.
+QStringList registeredScreens();
 
 // Puts a form class in place of a screen name (a screen built elsewhere, or a test's stand-in).
 void registerScreen(const QString& form, ScreenFactory factory);
