@@ -245,7 +245,7 @@ int Admin_Users::ValidateCampos(int validar) {
     mark(m_markDocument, m_document->text().isEmpty());
     mark(m_markPhone, m_phone->text().isEmpty());
     // Changing a user, two empty password boxes keep the stored password.
-    const bool passwordsRequired = m_create->text() != kChangeCaption;
+    const bool passwordsRequired = m_mode != Action::Change;
     mark(m_markPassword, passwordsRequired && m_password->text().isEmpty());
     mark(m_markPassword2, passwordsRequired && m_password2->text().isEmpty());
     return missing ? 1 : 0;
@@ -300,6 +300,24 @@ void Admin_Users::TxtPassword2_LostFocus() {
         refuse(kPasswordsDiffer);
 }
 
+QString Admin_Users::modeName() const {
+    switch (m_mode) {
+    case Action::Create:
+        return QStringLiteral("create");
+    case Action::Change:
+        return QStringLiteral("modify");
+    case Action::None:
+        break;
+    }
+    return {};
+}
+
+void Admin_Users::setMode(const QString& name) {
+    m_mode = name == QLatin1String("create")   ? Action::Create
+             : name == QLatin1String("modify") ? Action::Change
+                                               : Action::None;
+}
+
 void Admin_Users::BtnCreate_Click() {
     if (ValidateCampos(1) == 1) {
         refuse(kSaveMissing);
@@ -310,8 +328,7 @@ void Admin_Users::BtnCreate_Click() {
         refuse(kPasswordsDiffer);
         return;
     }
-    const QString mode = m_create->text();
-    if (mode == kCreateCaption) {
+    if (m_mode == Action::Create) {
         const C_General_Procedures general;
         const qint64 users = general.Q_Combo(QStringLiteral("Users"));
         const std::optional<RecordArray> documents =
@@ -331,7 +348,7 @@ void Admin_Users::BtnCreate_Click() {
             }
         }
         Insert();
-    } else if (mode == kChangeCaption) {
+    } else if (m_mode == Action::Change) {
         Update();
     }
 }

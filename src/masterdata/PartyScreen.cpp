@@ -331,12 +331,29 @@ void PartyScreen::BtnSearch_Click() {
     if (type >= 0)
         m_type->setCurrentIndex(type);
 
-    if (m_action->text() == m_setup.deleteCaption)
+    if (m_mode == Action::Delete)
         block();
 }
 
+namespace {
+const QString kModeNames[] = {QString(), QStringLiteral("create"), QStringLiteral("modify"),
+                              QStringLiteral("delete")};
+} // namespace
+
+QString PartyScreen::modeName() const {
+    return kModeNames[int(m_mode)];
+}
+
+void PartyScreen::setMode(const QString& name) {
+    m_mode = Action::None;
+    for (int i = 1; i < 4; ++i) {
+        if (kModeNames[i] == name)
+            m_mode = Action(i);
+    }
+}
+
 int PartyScreen::ValidateCampos(int verificar) {
-    if (m_action->text() != m_setup.createCaption && m_search->currentText() == kChoose) {
+    if (m_mode != Action::Create && m_search->currentText() == kChoose) {
         m_chooseMark->show();
         return 1;
     }
@@ -349,7 +366,7 @@ int PartyScreen::ValidateCampos(int verificar) {
     // Only the create stores the type.
     const bool typeMissing =
         m_type->currentText() == kChoose ||
-        (m_action->text() == m_setup.createCaption && m_type->findText(m_type->currentText()) < 0);
+        (m_mode == Action::Create && m_type->findText(m_type->currentText()) < 0);
     const bool documentMissing = typeMissing || m_document->text().isEmpty();
     const bool phoneMissing = m_phone->text().isEmpty();
     m_nameMark->setVisible(nameMissing);
@@ -357,7 +374,7 @@ int PartyScreen::ValidateCampos(int verificar) {
     m_phoneMark->setVisible(phoneMissing);
     const bool missing = nameMissing || documentMissing || phoneMissing;
 
-    if (m_action->text() == m_setup.deleteCaption || m_email->text().isEmpty())
+    if (m_mode == Action::Delete || m_email->text().isEmpty())
         return missing ? 1 : 0;
     const bool emailRefused = Fields::Validate_Emails(m_email->text()) == 1;
     m_emailMark->setVisible(emailRefused);
@@ -369,8 +386,7 @@ void PartyScreen::BtnCreate_Click() {
         showStatus(m_setup.missingFields, false);
         return;
     }
-    const QString caption = m_action->text();
-    if (caption == m_setup.createCaption) {
+    if (m_mode == Action::Create) {
         C_General_Procedures lookups;
         const qint64 count = lookups.Q_Combo(m_setup.table);
         if (count != 0) {
@@ -389,7 +405,7 @@ void PartyScreen::BtnCreate_Click() {
             }
         }
         Insert();
-    } else if (caption == m_setup.modifyCaption || caption == m_setup.deleteCaption) {
+    } else if (m_mode == Action::Modify || m_mode == Action::Delete) {
         // Nothing is loaded (the box was typed into without "BUSCAR", or the last action
         // cleared the screen): there is no record to act on.
         if (m_loadedId == 0) {
@@ -397,7 +413,7 @@ void PartyScreen::BtnCreate_Click() {
             showStatus(m_setup.missingFields, false);
             return;
         }
-        if (caption == m_setup.modifyCaption)
+        if (m_mode == Action::Modify)
             Update();
         else
             Delete();

@@ -60,9 +60,9 @@ void TestScreenCommands::everyRegisteredScreenTakesItsCommands() {
 void TestScreenCommands::aScreenLackingControlsIsNamed_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("missing");
-    QTest::newRow("client change")
-        << "ClientChange"
-        << QStringList{"show FrmClient", "caption BtnCreate", "select Opdoc", "hide FrmBody"};
+    QTest::newRow("client change") << "ClientChange"
+                                   << QStringList{"show FrmClient", "caption BtnCreate",
+                                                  "property Mode", "select Opdoc", "hide FrmBody"};
     QTest::newRow("sale") << "SaleEasy"
                           << QStringList{"caption Lbltitle_in", "select Opdoc",
                                          "property GType_operation", "caption BtnCreate"};

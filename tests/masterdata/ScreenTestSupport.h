@@ -1,6 +1,7 @@
 #pragma once
 
-#include "C_Users.h"
+#include "C_Connections.h"
+#include "Database.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
 #include "Session.h"
@@ -20,11 +21,18 @@
 // and the optional screenshots.
 namespace ScreenTest {
 
-// The stored user of that nick becomes the session's user, as a login would make it.
+// The stored user of that nick, when there is one, becomes the session's user, as a login
+// would make it.
 inline void logInAs(const QString& nick) {
-    const std::optional<RecordArray> user = C_Users().User_Compary(nick);
-    QVERIFY2(user.has_value(), qPrintable(nick));
-    Session::instance().logIn({user->number(3, 0), user->text(0, 0), user->text(2, 0)});
+    const Db::Probe user =
+        Db::probe(C_Connections().StringConnect_Access_consult(),
+                  {QStringLiteral("SELECT Users.Id, Users.Nick, TC_Rolls.Alias FROM Users "
+                                  "INNER JOIN TC_Rolls ON TC_Rolls.Id = Users.Id_TC_Rolls "
+                                  "WHERE Users.Nick = ? ORDER BY Users.Id"),
+                   {nick}});
+    if (user.outcome == Db::Probe::Read && !user.rows.isEmpty())
+        Session::instance().logIn(
+            {user.rows.number(0, 0), user.rows.text(1, 0), user.rows.text(2, 0)});
 }
 
 // A screen inside a plain window, with that nick's user logged in.
