@@ -2,6 +2,7 @@
 
 #include "C_Users.h"
 #include "C_ValidateQuote.h"
+#include "FormParts.h"
 #include "Lookups.h"
 #include "MenuCarpenter.h"
 #include "Messages.h"
@@ -20,8 +21,6 @@
 #include <QScreen>
 
 namespace {
-
-const QString kChoose = QStringLiteral("Seleccione...");
 
 QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -91,14 +90,13 @@ frmLogin::~frmLogin() {
 
 void frmLogin::Form_Load() {
     fillFromTable(m_userName, QStringLiteral("Users"), QStringLiteral("User"));
-    m_userName->setCurrentIndex(-1);
-    m_userName->setEditText(kChoose);
+    FormParts::choose(m_userName);
 
     C_ValidateQuote().UpdateStateQuote();
 }
 
 int frmLogin::ValidateCampos() const {
-    return m_userName->currentText() == kChoose || m_password->text().isEmpty() ? 1 : 0;
+    return m_userName->currentText() == FormParts::kChoose || m_password->text().isEmpty() ? 1 : 0;
 }
 
 void frmLogin::cmdOK_Click() {

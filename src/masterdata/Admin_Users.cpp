@@ -53,9 +53,7 @@ constexpr int kNickListWidth = 2500;
 
 QAbstractButton* option(const QString& objectName, const QString& text, const QColor& back,
                         const QColor& fore, QWidget* parent) {
-    QPushButton* button = FormParts::button(objectName, text, parent);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
+    QPushButton* button = FormParts::option(objectName, text, parent);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, back);
     palette.setColor(QPalette::ButtonText, fore);
@@ -213,16 +211,11 @@ bool Admin_Users::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_searchStrip &&
         (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))
         arrange();
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool dropDownOpen = watched == m_roll && m_roll->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !dropDownOpen) {
-            if (watched == m_roll)
-                CbnRoll_LostFocus();
-            else if (watched == m_password2)
-                TxtPassword2_LostFocus();
-        }
+    if (event->type() == QEvent::FocusOut && FormParts::userMovedFocus(watched, event)) {
+        if (watched == m_roll)
+            CbnRoll_LostFocus();
+        else if (watched == m_password2)
+            TxtPassword2_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
 }

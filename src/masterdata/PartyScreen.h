@@ -63,7 +63,6 @@ public:
     // An unknown name leaves the screen without a mode: its action button then does nothing.
     void setMode(const QString& name);
 
-    static const QString kChoose; // "Seleccione..."
     static const QString kDuplicateSuffix;
     static const QString kNotCreated;
     static const QString kNotModified;

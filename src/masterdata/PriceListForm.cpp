@@ -249,19 +249,12 @@ bool PriceListForm::eventFilter(QObject* watched, QEvent* event) {
                 CbnMeasure_LostFocus();
         }
     }
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        // Opening a list's drop-down or switching windows is not entering or leaving it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const auto* combo = qobject_cast<const QComboBox*>(watched);
-        const bool dropDownOpen = combo && combo->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !dropDownOpen) {
-            const bool entering = type == QEvent::FocusIn;
-            if (watched == m_inputs)
-                entering ? CbnImputs_GotFocus() : CbnImputs_LostFocus();
-            else if (watched == m_measure && m_kind.edits)
-                entering ? CbnMeasure_GotFocus() : CbnMeasure_LostFocus();
-        }
+    if (FormParts::userMovedFocus(watched, event)) {
+        const bool entering = type == QEvent::FocusIn;
+        if (watched == m_inputs)
+            entering ? CbnImputs_GotFocus() : CbnImputs_LostFocus();
+        else if (watched == m_measure && m_kind.edits)
+            entering ? CbnMeasure_GotFocus() : CbnMeasure_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
 }
