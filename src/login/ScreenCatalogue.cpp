@@ -41,6 +41,7 @@ QStringList registeredScreens() {
     return names;
 }
 
-void registerScreen(const QString& form, ScreenFactory factory) {
-    factories()[form] = std::move(factory);
+ScreenFactory registerScreen(const QString& form, ScreenFactory factory) {
+    std::swap(factories()[form], factory);
+    return factory;
 }

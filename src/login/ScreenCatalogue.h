@@ -16,5 +16,6 @@ QWidget* createScreen(const QString& form);
 // The screen names that have a form class.
 QStringList registeredScreens();
 
-// Puts a form class in place of a screen name (a screen built elsewhere, or a test's stand-in).
-void registerScreen(const QString& form, ScreenFactory factory);
+// Puts a form class in place of a screen name (a screen built elsewhere, or a test's stand-in);
+// the factory it replaces comes back, so a stand-in can give the place back.
+ScreenFactory registerScreen(const QString& form, ScreenFactory factory);
