@@ -5,6 +5,7 @@
 #include "MenuCommands.h"
 #include "Pictures.h"
 #include "ScreenCatalogue.h"
+#include "Session.h"
 #include "Twips.h"
 #include "WallpaperPath.h"
 
@@ -218,6 +219,8 @@ void MenuCarpenter::buildStatusBar() {
     bar->addWidget(statusCaption("LblRoll", QStringLiteral("Perfil"), bar));
     bar->addWidget(statusValueLabel("Lbl_Value_Roll", bar));
     m_hours = statusValueLabel("LblHours", bar);
+    showSessionUser();
+    connect(&Session::instance(), &Session::changed, this, &MenuCarpenter::showSessionUser);
     bar->addPermanentWidget(m_hours);
     setStatusBar(bar);
 
@@ -227,6 +230,12 @@ void MenuCarpenter::buildStatusBar() {
     connect(m_clock, &QTimer::timeout, this, &MenuCarpenter::Tm_In_Timer);
     m_clock->start();
     Tm_In_Timer();
+}
+
+void MenuCarpenter::showSessionUser() {
+    const Session::User& user = Session::instance().user();
+    findChild<QLabel*>(QStringLiteral("Lbl_Value_User"))->setText(user.nick);
+    findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll"))->setText(user.alias);
 }
 
 void MenuCarpenter::MDIForm_Load() {
@@ -306,12 +315,23 @@ void MenuCarpenter::runCommand(const MenuCommand& command) {
     window->move(std::max(0, (inner.width() - window->width()) / 2),
                  std::max(0, (inner.height() - window->height()) / 2));
     window->setWindowTitle(command.caption);
+    applyCommand(form, command, [&window] { window->show(); });
+    window->raise();
+    m_area->setActiveSubWindow(window);
+}
+
+void MenuCarpenter::applyCommand(QWidget* form, const MenuCommand& command,
+                                 const std::function<void()>& shown) {
+    // A setting the screen cannot take would leave it in the wrong mode without a word.
+    const QStringList missing = missingTargets(form, command);
+    if (!missing.isEmpty())
+        qCritical("command %s: screen %s lacks %s", qPrintable(command.action),
+                  qPrintable(command.form), qPrintable(missing.join(QStringLiteral(", "))));
     form->setWindowTitle(command.caption);
     for (const ScreenSetting& setting : command.before)
         applySetting(form, setting);
-    window->show();
+    if (shown)
+        shown();
     for (const ScreenSetting& setting : command.after)
         applySetting(form, setting);
-    window->raise();
-    m_area->setActiveSubWindow(window);
 }

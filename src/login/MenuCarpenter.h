@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -26,7 +27,13 @@ public:
     QWidget* openScreen(const QString& form) const;
     // Runs a menu command as its menu item would.
     void runCommand(const MenuCommand& command);
+    // Runs the menu command whose item has this objectName (tests run menu commands by name
+    // through here); false when there is none or its screen cannot be opened.
     bool openCommand(const QString& action) override;
+    // The settings a command makes on its screen, before and after the show; `shown` runs in
+    // between. The one place they are applied, also for a form shown on its own.
+    static void applyCommand(QWidget* form, const MenuCommand& command,
+                             const std::function<void()>& shown = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +42,8 @@ private:
     void MDIForm_Load();
     void MDIForm_Resize();
     void Tm_In_Timer();
+    // The status bar only shows the session's user.
+    void showSessionUser();
     void buildMenus();
     void buildStatusBar();
     void listOpenWindows(QMenu* menu);

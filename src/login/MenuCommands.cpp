@@ -1,5 +1,10 @@
 #include "MenuCommands.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMetaObject>
+#include <QWidget>
+
 namespace {
 
 using S = ScreenSetting;
@@ -11,37 +16,40 @@ QVector<MenuCommand> buildTable() {
     const S hideBody{S::Hide, "FrmBody", {}};
     auto caption = [](const char* text) { return S{S::Caption, "BtnCreate", text}; };
     auto operation = [](const char* kind) { return S{S::Property, "GType_operation", kind}; };
+    // The maintenance screens take their mode from here once, not from the button's caption.
+    auto mode = [](const char* name) { return S{S::Property, "Mode", name}; };
 
     return {
         {"ClientCreate",
          "Client_Crud",
          "Nuevo Cliente",
-         {hideClientStrip, caption("CREAR CLIENTE")},
+         {hideClientStrip, caption("CREAR CLIENTE"), mode("create")},
          {}},
         {"ClientChange",
          "Client_Crud",
          "Modificar Datos del Cliente",
-         {showClientStrip, caption("MODIFICAR CLIENTE"), selectDocument, hideBody},
+         {showClientStrip, caption("MODIFICAR CLIENTE"), mode("modify"), selectDocument, hideBody},
          {}},
         {"ClientDelete",
          "Client_Crud",
          "Eliminar Datos del Cliente",
-         {showClientStrip, caption("ELIMINAR CLIENTE"), selectDocument, hideBody},
+         {showClientStrip, caption("ELIMINAR CLIENTE"), mode("delete"), selectDocument, hideBody},
          {}},
         {"CreateProvider",
          "Provider_Crud",
          "Nuevo Proveedor",
-         {hideClientStrip, caption("CREAR PROVEEDOR")},
+         {hideClientStrip, caption("CREAR PROVEEDOR"), mode("create")},
          {}},
         {"UpdateProvider",
          "Provider_Crud",
          "Modificar Datos del Proveedor",
-         {showClientStrip, caption("MODIFICAR PROVEEDOR"), selectDocument, hideBody},
+         {showClientStrip, caption("MODIFICAR PROVEEDOR"), mode("modify"), selectDocument,
+          hideBody},
          {}},
         {"DeleteProvider",
          "Provider_Crud",
          "Modificar Datos del Proveedor",
-         {showClientStrip, caption("ELIMINAR PROVEEDOR"), selectDocument, hideBody},
+         {showClientStrip, caption("ELIMINAR PROVEEDOR"), mode("delete"), selectDocument, hideBody},
          {}},
         {"InputsCreate",
          "List_Price",
@@ -82,12 +90,15 @@ QVector<MenuCommand> buildTable() {
         {"CreateUsers",
          "Admin_Users",
          "Nuevo Usuario",
-         {{S::Hide, "FrmUser", {}}, caption("CREAR USUARIO")},
+         {{S::Hide, "FrmUser", {}}, caption("CREAR USUARIO"), mode("create")},
          {}},
         {"UpdateUsers",
          "Admin_Users",
          "Modificar Usuario",
-         {{S::Select, "OpName", {}}, {S::Show, "FrmUser", {}}, caption("MODIFICAR USUARIO")},
+         {mode("modify"),
+          {S::Select, "OpName", {}},
+          {S::Show, "FrmUser", {}},
+          caption("MODIFICAR USUARIO")},
          {}},
         {"ViewClients", "ViewClient", "Nuestro Clientes", {}, {}},
         {"Profitability", "ViewProfitability", "Rentabilidad de Proyectos", {}, {}},
@@ -112,4 +123,43 @@ const MenuCommand* findMenuCommand(const QString& action) {
             return &command;
     }
     return nullptr;
+}
+
+namespace {
+
+bool fits(const QWidget* form, const ScreenSetting& setting) {
+    if (setting.kind == ScreenSetting::Property)
+        return form->metaObject()->indexOfProperty(setting.target.toLatin1().constData()) >= 0;
+    const QWidget* control = form->findChild<QWidget*>(setting.target);
+    switch (setting.kind) {
+    case ScreenSetting::Hide:
+    case ScreenSetting::Show:
+        return control != nullptr;
+    case ScreenSetting::Caption:
+        return qobject_cast<const QAbstractButton*>(control) ||
+               qobject_cast<const QLabel*>(control);
+    case ScreenSetting::Select:
+        return qobject_cast<const QAbstractButton*>(control) != nullptr;
+    case ScreenSetting::Property:
+        break;
+    }
+    return false;
+}
+
+QString describe(const ScreenSetting& setting) {
+    static const char* const kinds[] = {"hide", "show", "caption", "select", "property"};
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(kinds[setting.kind]), setting.target);
+}
+
+} // namespace
+
+QStringList missingTargets(const QWidget* form, const MenuCommand& command) {
+    QStringList missing;
+    for (const QVector<ScreenSetting>* settings : {&command.before, &command.after}) {
+        for (const ScreenSetting& setting : *settings) {
+            if (!fits(form, setting))
+                missing << describe(setting);
+        }
+    }
+    return missing;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The main window's menu commands as data: which screen each opens, with which caption, and
@@ -26,5 +27,12 @@ struct MenuCommand {
     QVector<ScreenSetting> after;
 };
 
+class QWidget;
+
 const QVector<MenuCommand>& menuCommands();
 const MenuCommand* findMenuCommand(const QString& action);
+
+// The settings of the command that the form cannot take: a control it lacks or of a kind the
+// setting does not fit, a public value it does not declare. Each as "kind target"; empty when
+// the form fits the command.
+QStringList missingTargets(const QWidget* form, const MenuCommand& command);

@@ -42,6 +42,16 @@ QWidget* createScreen(const QString& form) {
     return found == factories().end() || !found->second ? nullptr : found->second();
 }
 
-void registerScreen(const QString& form, ScreenFactory factory) {
-    factories()[form] = std::move(factory);
+QStringList registeredScreens() {
+    QStringList names;
+    for (const auto& [name, factory] : factories()) {
+        if (factory)
+            names << name;
+    }
+    return names;
+}
+
+ScreenFactory registerScreen(const QString& form, ScreenFactory factory) {
+    std::swap(factories()[form], factory);
+    return factory;
 }

@@ -1,18 +1,46 @@
 #include "Startup.h"
 
 #include "C_General_Procedures.h"
+#include "Database.h"
 #include "FirstUserDialog.h"
+#include "Messages.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 namespace Startup {
 
 bool prepareDatabase() {
-    if (!QFileInfo::exists(ProgramFolder::databasePath()) && !Schema::createDatabase())
+    const Schema::FileCheck check = Schema::checkDatabase();
+    const QString title = QStringLiteral("Error");
+    switch (check.state) {
+    case Schema::FileState::New:
+        return Schema::createDatabase() && Schema::upgrade();
+    case Schema::FileState::Ours:
+        return Schema::upgrade();
+    case Schema::FileState::Newer:
+        Messages::show(QStringLiteral("La base de datos es de una versión más nueva del programa "
+                                      "(versión %1; este programa llega a la %2). Instale la "
+                                      "versión nueva del programa; la base de datos no se "
+                                      "modificó.")
+                           .arg(check.version)
+                           .arg(Schema::currentVersion()),
+                       Messages::Icon::Critical, Messages::Buttons::Ok, title);
         return false;
-    return Schema::upgrade();
+    case Schema::FileState::Foreign:
+        Messages::show(QStringLiteral("El archivo %1 no es una base de datos de este programa; "
+                                      "no se modificó. Revise su ubicación y vuelva a "
+                                      "intentarlo.")
+                           .arg(QDir::toNativeSeparators(ProgramFolder::databasePath())),
+                       Messages::Icon::Critical, Messages::Buttons::Ok, title);
+        return false;
+    case Schema::FileState::CannotOpen:
+    case Schema::FileState::CannotCreate:
+        Db::reportCannotOpen(check.description);
+        return false;
+    }
+    return false;
 }
 
 bool ensureFirstUser() {

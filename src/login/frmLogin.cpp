@@ -2,11 +2,13 @@
 
 #include "C_Users.h"
 #include "C_ValidateQuote.h"
+#include "FormParts.h"
 #include "Lookups.h"
 #include "MenuCarpenter.h"
 #include "Messages.h"
 #include "PasswordHash.h"
 #include "Pictures.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -20,8 +22,6 @@
 #include <QScreen>
 
 namespace {
-
-const QString kChoose = QStringLiteral("Seleccione...");
 
 QLabel* whiteLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -111,14 +111,13 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
 
 void frmLogin::Form_Load() {
     fillFromTable(m_userName, QStringLiteral("Users"), QStringLiteral("User"));
-    m_userName->setCurrentIndex(-1);
-    m_userName->setEditText(kChoose);
+    FormParts::choose(m_userName);
 
     C_ValidateQuote().UpdateStateQuote();
 }
 
 int frmLogin::ValidateCampos() const {
-    return m_userName->currentText() == kChoose || m_password->text().isEmpty() ? 1 : 0;
+    return m_userName->currentText() == FormParts::kChoose || m_password->text().isEmpty() ? 1 : 0;
 }
 
 void frmLogin::cmdOK_Click() {
@@ -144,9 +143,9 @@ void frmLogin::cmdOK_Click() {
         m_main->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_main->show();
-    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_User"))->setText(user->text(0, 0));
+    // The session keeps the user for the whole run; the status bar shows it from there.
     const QString alias = user->text(2, 0);
-    m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll"))->setText(alias);
+    Session::instance().logIn({user->number(3, 0), user->text(0, 0), alias});
     if (alias == QLatin1String("ADM"))
         Desabilita_Admin();
     else if (alias == QLatin1String("OPE"))

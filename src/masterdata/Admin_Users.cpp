@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -51,9 +52,7 @@ constexpr int kNickListWidth = 2500;
 
 QAbstractButton* option(const QString& objectName, const QString& text, const QColor& back,
                         const QColor& fore, QWidget* parent) {
-    QPushButton* button = FormParts::button(objectName, text, parent);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
+    QPushButton* button = FormParts::option(objectName, text, parent);
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, back);
     palette.setColor(QPalette::ButtonText, fore);
@@ -211,16 +210,11 @@ bool Admin_Users::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_searchStrip &&
         (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))
         arrange();
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool dropDownOpen = watched == m_roll && m_roll->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !dropDownOpen) {
-            if (watched == m_roll)
-                CbnRoll_LostFocus();
-            else if (watched == m_password2)
-                TxtPassword2_LostFocus();
-        }
+    if (event->type() == QEvent::FocusOut && FormParts::userMovedFocus(watched, event)) {
+        if (watched == m_roll)
+            CbnRoll_LostFocus();
+        else if (watched == m_password2)
+            TxtPassword2_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -243,7 +237,7 @@ int Admin_Users::ValidateCampos(int validar) {
     mark(m_markDocument, m_document->text().isEmpty());
     mark(m_markPhone, m_phone->text().isEmpty());
     // Changing a user, two empty password boxes keep the stored password.
-    const bool passwordsRequired = m_create->text() != kChangeCaption;
+    const bool passwordsRequired = m_mode != Action::Change;
     mark(m_markPassword, passwordsRequired && m_password->text().isEmpty());
     mark(m_markPassword2, passwordsRequired && m_password2->text().isEmpty());
     return missing ? 1 : 0;
@@ -298,6 +292,24 @@ void Admin_Users::TxtPassword2_LostFocus() {
         refuse(kPasswordsDiffer);
 }
 
+QString Admin_Users::modeName() const {
+    switch (m_mode) {
+    case Action::Create:
+        return QStringLiteral("create");
+    case Action::Change:
+        return QStringLiteral("modify");
+    case Action::None:
+        break;
+    }
+    return {};
+}
+
+void Admin_Users::setMode(const QString& name) {
+    m_mode = name == QLatin1String("create")   ? Action::Create
+             : name == QLatin1String("modify") ? Action::Change
+                                               : Action::None;
+}
+
 void Admin_Users::BtnCreate_Click() {
     if (ValidateCampos(1) == 1) {
         refuse(kSaveMissing);
@@ -308,8 +320,7 @@ void Admin_Users::BtnCreate_Click() {
         refuse(kPasswordsDiffer);
         return;
     }
-    const QString mode = m_create->text();
-    if (mode == kCreateCaption) {
+    if (m_mode == Action::Create) {
         if (C_Users().Document_Taken(m_document->text())) {
             Messages::show(QStringLiteral("El usuario  ") + m_name->text() +
                                QStringLiteral(" ya existe en la base de datos!!!"),
@@ -320,7 +331,7 @@ void Admin_Users::BtnCreate_Click() {
             return;
         }
         Insert();
-    } else if (mode == kChangeCaption) {
+    } else if (m_mode == Action::Change) {
         Update();
     }
 }
@@ -341,12 +352,15 @@ void Admin_Users::Update() {
         refuse(kNoUser);
         return;
     }
+    const QString nick = m_nick->text().toUpper();
     if (C_Users().Update_User(*m_foundUser, G_IdRolls, m_name->text().toUpper(),
-                              m_document->text().toUpper(), m_nick->text().toUpper(),
-                              m_phone->text().toUpper(), m_password2->text()) == Db::kOk)
+                              m_document->text().toUpper(), nick, m_phone->text().toUpper(),
+                              m_password2->text()) == Db::kOk) {
+        Session::instance().userRenamed(*m_foundUser, nick);
         succeed(kChanged);
-    else
+    } else {
         refuse(kNotSaved);
+    }
 }
 
 void Admin_Users::BtnExit_Click() {

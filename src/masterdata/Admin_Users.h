@@ -10,12 +10,20 @@ class QLineEdit;
 class QPushButton;
 
 // Creates users ("CREAR USUARIO") and changes the user a search found ("MODIFICAR USUARIO");
-// BtnCreate's caption, set by the menu, is the mode. Users are never deleted. A stored
-// password is never shown: in the change mode two empty password boxes keep it.
+// the public value Mode ("create" or "modify"), set by the menu, is the mode. Users are never
+// deleted. A stored password is never shown: in the change mode two empty password boxes keep
+// it.
 class Admin_Users : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Mode READ modeName WRITE setMode)
 public:
     explicit Admin_Users(QWidget* parent = nullptr);
+
+    enum class Action { None, Create, Change };
+    Action mode() const { return m_mode; }
+    QString modeName() const;
+    // An unknown name leaves the screen without a mode: its action button then does nothing.
+    void setMode(const QString& name);
 
     static const QString kCreateCaption; // "CREAR USUARIO"
     static const QString kChangeCaption; // "MODIFICAR USUARIO"
@@ -41,6 +49,7 @@ private:
     void refuse(const QString& text);
     void succeed(const QString& text);
 
+    Action m_mode = Action::None;
     QWidget* m_searchStrip = nullptr;
     QWidget* m_body = nullptr;
     QAbstractButton* m_byNick = nullptr;

@@ -3,6 +3,7 @@
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Session.h"
 
 const QString C_List_Price::kVacio = QStringLiteral("Vacio");
 
@@ -148,6 +149,8 @@ qint64 C_List_Price::Q_Charge_List_View(qint64 provider, qint64 IndexInputs,
 QString C_List_Price::Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 CbnMeasure,
                                   const QString& TxtDescription, const QString& TxtValues,
                                   qint64 Id_User) const {
+    if (refuseWithoutUser(Id_User))
+        return {};
     return Db::writeStatement(
         data(), {QStringLiteral("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, "
                                 "Id_TC_Measure, Id_Provider, Description, Price, Id_User, "
@@ -158,6 +161,8 @@ QString C_List_Price::Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 C
 
 QString C_List_Price::Update_List(qint64 id, const QString& Description, const QString& VALUES,
                                   qint64 Id_User) const {
+    if (refuseWithoutUser(Id_User))
+        return {};
     return Db::writeStatement(
         data(), {QStringLiteral("UPDATE Suppliers_List_Prices SET Description = ?, Price = ?, "
                                 "Id_User = ?, CreateDate = ? WHERE Suppliers_List_Prices.Id = ?"),

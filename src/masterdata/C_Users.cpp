@@ -8,7 +8,7 @@
 std::optional<RecordArray> C_Users::User_Compary(const QString& Nick) const {
     return Db::rowFetch(
         C_Connections().StringConnect_Access(),
-        {QStringLiteral("SELECT Users.Nick, Users.Password, TC_Rolls.Alias FROM TC_Rolls "
+        {QStringLiteral("SELECT Users.Nick, Users.Password, TC_Rolls.Alias, Users.Id FROM TC_Rolls "
                         "INNER JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls "
                         "WHERE Users.Nick = ? ORDER BY Users.Id"),
          {Nick}},

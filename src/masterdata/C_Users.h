@@ -8,8 +8,8 @@
 // The users and their roles. Passwords go in as typed and are stored only as hashes.
 class C_Users {
 public:
-    // Nick (as stored), password hash, role alias of the users with that nick (case ignored);
-    // the first row delivered is the one that counts.
+    // Nick (as stored), password hash, role alias and Users.Id of the users with that nick
+    // (case ignored); the first row delivered is the one that counts.
     std::optional<RecordArray> User_Compary(const QString& Nick) const;
 
     // The users with that name (op_Search "Name") or nick (any other op_Search), first

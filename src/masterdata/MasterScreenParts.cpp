@@ -35,25 +35,13 @@ QWidget* panel(const QString& objectName, QWidget* parent) {
 }
 
 QComboBox* list(const QString& objectName, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(objectName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* combo = FormParts::list(objectName, parent);
     combo->setMaxVisibleItems(15);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    combo->setFont(font);
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     combo->setPalette(palette);
-    choose(combo);
     return combo;
-}
-
-void choose(QComboBox* list) {
-    list->setCurrentIndex(-1);
-    list->setEditText(kChoose);
 }
 
 int position(const QComboBox* list) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormParts.h"
+
 #include <QString>
 
 class QComboBox;
@@ -8,7 +10,8 @@ class QWidget;
 // Pieces the price-list and user screens share beyond the common form parts.
 namespace MasterScreenParts {
 
-inline const QString kChoose = QStringLiteral("Seleccione...");
+using FormParts::choose;
+using FormParts::kChoose;
 
 // The grid both screens are laid out on, in twips: captions on the left, fields beside them,
 // one row under the other.
@@ -25,11 +28,8 @@ constexpr int kButtonHeight = 540;
 // A borderless panel over the form's background, slightly darker so its fields stand out.
 QWidget* panel(const QString& objectName, QWidget* parent);
 
-// An editable list showing "Seleccione..." whose typed text never becomes a new item.
+// The form parts' list, on white, with room for fifteen entries.
 QComboBox* list(const QString& objectName, QWidget* parent);
-
-// Back to "Seleccione..." with no entry chosen; the items stay.
-void choose(QComboBox* list);
 
 // The 0-based position of the entry the list's text names, -1 when it names none.
 int position(const QComboBox* list);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dates.h"
 #include "Messages.h"
+#include "Session.h"
 
 namespace PartyRecords {
 namespace {
@@ -79,6 +80,8 @@ bool documentTaken(const Party& party, const QString& document) {
 }
 
 QString add(const Party& party, const Fields& fields) {
+    if (refuseWithoutUser(fields.Id_User))
+        return {};
     QVariantList bound = values(fields);
     bound << Dates::todayStored();
     return Db::writeStatement(
@@ -90,6 +93,8 @@ QString add(const Party& party, const Fields& fields) {
 }
 
 QString update(const Party& party, qint64 id, const Fields& fields) {
+    if (refuseWithoutUser(fields.Id_User))
+        return {};
     QVariantList bound = values(fields);
     bound << Dates::todayStored() << id;
     return Db::writeStatement(

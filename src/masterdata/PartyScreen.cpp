@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-const QString PartyScreen::kChoose = QStringLiteral("Seleccione...");
 const QString PartyScreen::kDuplicateSuffix = QStringLiteral("   ya existe en la base de datos!!!");
 const QString PartyScreen::kNotCreated = QStringLiteral("No guardo revisar insercion a la BD!");
 const QString PartyScreen::kNotModified = QStringLiteral("No actualizo revisar insercion a la BD!");
@@ -61,14 +60,6 @@ constexpr int kActionLeft = 8200;
 constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
-// The search bar and the data panel: borderless, transparent over the form's picture.
-QWidget* panel(const QString& objectName, QWidget* parent) {
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(objectName);
-    frame->setAutoFillBackground(false);
-    return frame;
-}
-
 QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
     QLabel* label = FormParts::caption(objectName, text, parent);
     QFont font(QStringLiteral("Verdana"));
@@ -77,18 +68,6 @@ QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* pa
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
-}
-
-QComboBox* comboBox(const QString& objectName, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(objectName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    combo->setFont(font);
-    combo->setEditText(PartyScreen::kChoose);
-    return combo;
 }
 
 // The marks along the right: they wrap into the column they are given.
@@ -130,7 +109,7 @@ PartyScreen::PartyScreen(PartyScreenSetup setup, QWidget* parent)
 }
 
 void PartyScreen::buildSearchBar() {
-    m_searchBar = panel(QStringLiteral("FrmClient"), this);
+    m_searchBar = FormParts::panel(QStringLiteral("FrmClient"), this);
     place(m_searchBar, 0, 0, m_setup.widthTwips, kBarHeight);
 
     QPushButton* byDocument =
@@ -142,7 +121,7 @@ void PartyScreen::buildSearchBar() {
     m_byDocument = byDocument;
     m_byName = byName;
 
-    m_search = comboBox(QStringLiteral("CbnSearch"), m_searchBar);
+    m_search = FormParts::list(QStringLiteral("CbnSearch"), m_searchBar);
     place(m_search, kSearchLeft, 190, kSearchByDocument, kFieldHeight + 45);
     m_searchButton =
         FormParts::button(QStringLiteral("BtnSearch"), QStringLiteral("BUSCAR"), m_searchBar);
@@ -164,7 +143,7 @@ void PartyScreen::buildBody() {
     // The rows share the height the window gives them; observations take the last one.
     const int rowStep = (bodyHeight - 60 - kObservationsHeight) / (kBodyRows - 1);
 
-    m_body = panel(QStringLiteral("FrmBody"), this);
+    m_body = FormParts::panel(QStringLiteral("FrmBody"), this);
     place(m_body, 0, kBodyTop, m_setup.widthTwips, bodyHeight);
 
     struct Row {
@@ -174,7 +153,7 @@ void PartyScreen::buildBody() {
         int width;
     };
     m_name = FormParts::field(QStringLiteral("TxtName"), m_body);
-    m_type = comboBox(QStringLiteral("CbnTypeDocument"), m_body);
+    m_type = FormParts::list(QStringLiteral("CbnTypeDocument"), m_body);
     m_document = FormParts::field(QStringLiteral("TxtDocument"), m_body);
     m_phone = FormParts::field(QStringLiteral("TxtPhone"), m_body);
     m_address = FormParts::field(QStringLiteral("TxtAddress"), m_body);
@@ -254,8 +233,7 @@ void PartyScreen::Form_Load() {
     setScreenHeight(this, m_setup.loadHeightTwips);
 
     fillFromTable(m_type, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
-    m_type->setCurrentIndex(-1);
-    m_type->setEditText(kChoose);
+    FormParts::choose(m_type);
 
     m_grid->setCols(m_grid->Cols() + 4);
     const QString headers[] = {m_setup.gridFirstHeader,    QStringLiteral("N° Documento"),
@@ -281,15 +259,14 @@ void PartyScreen::loadSearchList(bool byName) {
     m_loadedId = 0;
     G_IdDocument.clear();
     m_search->clear();
-    m_search->setEditText(kChoose);
+    m_search->setEditText(FormParts::kChoose);
     const int width = byName ? kSearchByName : kSearchByDocument;
     place(m_search, kSearchLeft, 190, width, kFieldHeight + 45);
     place(m_searchButton, kSearchLeft + width + kMargin, 170, kSearchButtonWidth, kButtonHeight);
 
     fillFromTable(m_search, m_setup.table,
                   byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
-    m_search->setCurrentIndex(-1);
-    m_search->setEditText(kChoose);
+    FormParts::choose(m_search);
 }
 
 void PartyScreen::BtnSearch_Click() {
@@ -319,12 +296,29 @@ void PartyScreen::BtnSearch_Click() {
     if (type >= 0)
         m_type->setCurrentIndex(type);
 
-    if (m_action->text() == m_setup.deleteCaption)
+    if (m_mode == Action::Delete)
         block();
 }
 
+namespace {
+const QString kModeNames[] = {QString(), QStringLiteral("create"), QStringLiteral("modify"),
+                              QStringLiteral("delete")};
+} // namespace
+
+QString PartyScreen::modeName() const {
+    return kModeNames[int(m_mode)];
+}
+
+void PartyScreen::setMode(const QString& name) {
+    m_mode = Action::None;
+    for (int i = 1; i < 4; ++i) {
+        if (kModeNames[i] == name)
+            m_mode = Action(i);
+    }
+}
+
 int PartyScreen::ValidateCampos(int verificar) {
-    if (m_action->text() != m_setup.createCaption && m_search->currentText() == kChoose) {
+    if (m_mode != Action::Create && m_search->currentText() == FormParts::kChoose) {
         m_chooseMark->show();
         return 1;
     }
@@ -336,8 +330,8 @@ int PartyScreen::ValidateCampos(int verificar) {
     // A type typed in that is none of the list's would store a record that no search finds.
     // Only the create stores the type.
     const bool typeMissing =
-        m_type->currentText() == kChoose ||
-        (m_action->text() == m_setup.createCaption && m_type->findText(m_type->currentText()) < 0);
+        m_type->currentText() == FormParts::kChoose ||
+        (m_mode == Action::Create && m_type->findText(m_type->currentText()) < 0);
     const bool documentMissing = typeMissing || m_document->text().isEmpty();
     const bool phoneMissing = m_phone->text().isEmpty();
     m_nameMark->setVisible(nameMissing);
@@ -345,7 +339,7 @@ int PartyScreen::ValidateCampos(int verificar) {
     m_phoneMark->setVisible(phoneMissing);
     const bool missing = nameMissing || documentMissing || phoneMissing;
 
-    if (m_action->text() == m_setup.deleteCaption || m_email->text().isEmpty())
+    if (m_mode == Action::Delete || m_email->text().isEmpty())
         return missing ? 1 : 0;
     const bool emailRefused = Fields::Validate_Emails(m_email->text()) == 1;
     m_emailMark->setVisible(emailRefused);
@@ -357,8 +351,7 @@ void PartyScreen::BtnCreate_Click() {
         showStatus(m_setup.missingFields, false);
         return;
     }
-    const QString caption = m_action->text();
-    if (caption == m_setup.createCaption) {
+    if (m_mode == Action::Create) {
         if (m_setup.documentTaken(m_document->text().toUpper())) {
             const QString text = m_setup.duplicatePrefix + m_name->text() + kDuplicateSuffix;
             Messages::show(text, Messages::Icon::Information, Messages::Buttons::Ok,
@@ -367,7 +360,7 @@ void PartyScreen::BtnCreate_Click() {
             return;
         }
         Insert();
-    } else if (caption == m_setup.modifyCaption || caption == m_setup.deleteCaption) {
+    } else if (m_mode == Action::Modify || m_mode == Action::Delete) {
         // Nothing is loaded (the box was typed into without "BUSCAR", or the last action
         // cleared the screen): there is no record to act on.
         if (m_loadedId == 0) {
@@ -375,7 +368,7 @@ void PartyScreen::BtnCreate_Click() {
             showStatus(m_setup.missingFields, false);
             return;
         }
-        if (caption == m_setup.modifyCaption)
+        if (m_mode == Action::Modify)
             Update();
         else
             Delete();
@@ -447,10 +440,8 @@ void PartyScreen::clear() {
     for (QLineEdit* field : {m_name, m_document, m_address, m_phone, m_email})
         field->clear();
     m_observations->clear();
-    m_search->setCurrentIndex(-1);
-    m_search->setEditText(kChoose);
-    m_type->setCurrentIndex(-1);
-    m_type->setEditText(kChoose);
+    FormParts::choose(m_search);
+    FormParts::choose(m_type);
     m_loadedId = 0;
 }
 

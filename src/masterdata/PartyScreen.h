@@ -50,14 +50,20 @@ struct PartyScreenSetup {
     std::function<QString(qint64 id)> remove;
 };
 
-// The maintenance screen of clients and of providers. Whoever opens it sets its mode through
-// its children (by objectName): the search bar FrmClient shown or hidden, the data panel
-// FrmBody, BtnCreate's caption and a click on Opdoc. The screen reads its mode from BtnCreate's
-// caption when that button is clicked.
+// The maintenance screen of clients and of providers. Whoever opens it sets it up through its
+// children (by objectName): the search bar FrmClient shown or hidden, the data panel FrmBody,
+// BtnCreate's caption and a click on Opdoc; and its mode through the public value Mode
+// ("create", "modify" or "delete"), decided there once.
 class PartyScreen : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Mode READ modeName WRITE setMode)
 public:
-    static const QString kChoose; // "Seleccione..."
+    enum class Action { None, Create, Modify, Delete };
+    Action mode() const { return m_mode; }
+    QString modeName() const;
+    // An unknown name leaves the screen without a mode: its action button then does nothing.
+    void setMode(const QString& name);
+
     static const QString kDuplicateSuffix;
     static const QString kNotCreated;
     static const QString kNotModified;
@@ -123,4 +129,5 @@ private:
 
     QString G_IdDocument;
     qint64 m_loadedId = 0;
+    Action m_mode = Action::None;
 };

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dates.h"
 #include "Messages.h"
+#include "Session.h"
 
 #include <QLocale>
 #include <QSet>
@@ -34,6 +35,10 @@ const QString kOpenInvoices =
     QStringLiteral(" FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
                    " WHERE Project.CampoType_Operator = 'Factura'"
                    " AND Project.State_Project = 'inicial'");
+
+// The highest number stored for a kind, answered by the (kind, number) index.
+const QString kHighestStored = QStringLiteral(
+    "(SELECT coalesce(max(Id_Operator), 0) FROM Project WHERE CampoType_Operator = ?)");
 
 const QString kClientProjects = QStringLiteral(" FROM Project WHERE Project.Id_Client = ?");
 const QString kOfKind = QStringLiteral(" AND Project.CampoType_Operator = ?");
@@ -172,51 +177,29 @@ qint64 C_Project::Q_Project(const QString& Type_operator) const {
                  {Type_operator});
 }
 
-qint64 C_Project::Recover_IDProject(const QString& Type_operator) const {
-    return count(QStringLiteral("SELECT max(Project.Id) FROM Project "
-                                "WHERE Project.CampoType_Operator = ?"),
-                 {Type_operator});
-}
-
-QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Operator,
-                               qint64 Id_Client, const QString& Description,
-                               const QDate& CreateDate, qint64 TimeOfManufacture, qint64 VR_Inputs,
-                               qint64 VR_Labor, qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva,
-                               qint64 VR_Total, qint64 VR_Abono, qint64 VR_Saldo,
-                               qint64 Id_User) const {
-    if (refuseInvalidDate(CreateDate))
-        return {};
-    const Header header{CampoType_Operator, Id_Operator,       Id_Client, Description,
-                        CreateDate,         TimeOfManufacture, VR_Inputs, VR_Labor,
-                        VR_Winner,          VR_Subtotal,       VR_Iva,    VR_Total,
-                        VR_Abono,           VR_Saldo,          Id_User};
-    return Db::writeStatement(data(), insertProject(header));
-}
-
-QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
-                                     const QString& CampoType_Operator, const QString& Description,
-                                     const QString& Quantity, const QString& VR_Unit,
-                                     const QString& VR_Total) const {
-    return Db::writeStatement(data(),
-                              insertLine(Id_Project, CampoType_Operator,
-                                         {Description, Measure, Quantity, VR_Unit, VR_Total}));
-}
-
 qint64 C_Project::Next_Number(const QString& Type_operator) const {
-    return Q_Project(Type_operator) + 1;
+    return count(QStringLiteral("SELECT max(coalesce((SELECT Last FROM Project_Counter "
+                                "WHERE Kind = ?), 0), ") +
+                     kHighestStored + QStringLiteral(") + 1"),
+                 {Type_operator, Type_operator});
 }
 
 std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
                                                         const QVector<Line>& lines) const {
-    if (refuseInvalidDate(header.CreateDate))
+    if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User))
         return std::nullopt;
     Db::WriteTransaction transaction(data());
-    const std::optional<RecordArray> last = transaction.select(
-        {QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
-                        "WHERE CampoType_Operator = ?"),
-         {header.CampoType_Operator}});
+    // Taking the number first holds the write lock from the start: a second counter waits here
+    // until this save is committed or rolled back (and then the number is free again). The
+    // counter never falls behind a number already stored (a row written by other means would
+    // otherwise make every later save of the kind collide with it).
+    const std::optional<RecordArray> taken = transaction.select(
+        {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, ") + kHighestStored +
+             QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = max(Last, ") +
+             kHighestStored + QStringLiteral(") + 1 RETURNING Last"),
+         {header.CampoType_Operator, header.CampoType_Operator, header.CampoType_Operator}});
     Header numbered = header;
-    numbered.Id_Operator = last && last->rowCount() > 0 ? last->number(0, 0) + 1 : 0;
+    numbered.Id_Operator = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;
     const std::optional<qint64> id = transaction.insert(insertProject(numbered));
     for (const Line& line : lines)
         transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));

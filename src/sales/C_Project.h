@@ -76,34 +76,22 @@ public:
                                                    const QString& TypeOperative) const;
     qint64 Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const;
 
-    // How many projects of the kind are stored; the next number is this plus 1.
+    // How many projects of the kind are stored.
     qint64 Q_Project(const QString& Type_operator) const;
-    // The highest Project.Id of the kind.
-    qint64 Recover_IDProject(const QString& Type_operator) const;
-
-    QString Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,
-                        const QString& Description, const QDate& CreateDate,
-                        qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
-                        qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
-                        qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User) const;
-    QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
-                              const QString& CampoType_Operator, const QString& Description,
-                              const QString& Quantity, const QString& VR_Unit,
-                              const QString& VR_Total) const;
 
     // What a save stored: the new row's own Project.Id and the number it was given.
     struct Saved {
         qint64 Id = 0;
         qint64 Id_Operator = 0;
     };
-    // The number the next project of the kind will most likely get: what a screen proposes
-    // before the save. The save itself decides the number (another counter may take this one
-    // meanwhile).
+    // The number the next project of the kind will get unless another counter saves one first:
+    // what a screen proposes before the save. The save itself decides the number.
     qint64 Next_Number(const QString& Type_operator) const;
     // Stores a project and all its lines in one transaction. The project's number within its
-    // kind is assigned here (header.Id_Operator is not used); the new row's own Project.Id and
-    // that number come back. Nothing is stored and nullopt comes back (after a report) when any
-    // part fails.
+    // kind is taken from the kind's counter as the transaction's first step, so two counters
+    // saving at once get two numbers (header.Id_Operator is not used); the new row's own
+    // Project.Id and that number come back. Nothing is stored, the number is given back and
+    // nullopt comes back (after a report) when any part fails or no user is logged in.
     std::optional<Saved> Save_Project(const Header& header, const QVector<Line>& lines) const;
     // Writes the reconciliation of every line of a project and closes it ("Cancelado") in one
     // transaction. The lines must be exactly the project's lines; otherwise nothing is written.

@@ -1,5 +1,6 @@
 #include "SaleDocuments.h"
 
+#include "Amounts.h"
 #include "ProgramFolder.h"
 #include "XlsxWorkbook.h"
 
@@ -11,20 +12,28 @@ namespace SaleDocuments {
 
 namespace {
 
-// One cell of a document: a typed text, or a date value.
+// One cell of a document: a typed text, a date value or an amount.
 struct Cell {
+    enum Kind { Typed, Date, Amount };
     QString ref;
+    Kind kind = Typed;
     QString text;
     QDate date;
-    bool isDate = false;
+    qint64 amount = 0;
 };
 
 Cell typed(const char* ref, const QString& text) {
-    return {QLatin1String(ref), text, {}, false};
+    return {QLatin1String(ref), Cell::Typed, text, {}, 0};
 }
 
 Cell dated(const char* ref, const QDate& date) {
-    return {QLatin1String(ref), {}, date, true};
+    return {QLatin1String(ref), Cell::Date, {}, date, 0};
+}
+
+// An amount goes in as the number it is; zero leaves the cell empty, as the plain format
+// writes it.
+Cell money(const char* ref, qint64 amount) {
+    return {QLatin1String(ref), Cell::Amount, {}, {}, amount};
 }
 
 DocumentResult produce(const QString& templateName, const QString& folderName,
@@ -36,10 +45,20 @@ DocumentResult produce(const QString& templateName, const QString& folderName,
         return result;
     }
     for (const Cell& cell : cells) {
-        if (cell.isDate)
+        switch (cell.kind) {
+        case Cell::Date:
             book.setDate(cell.ref, cell.date);
-        else
+            break;
+        case Cell::Amount:
+            if (cell.amount == 0)
+                book.setEmpty(cell.ref);
+            else
+                book.setNumber(cell.ref, double(cell.amount));
+            break;
+        case Cell::Typed:
             book.setTyped(cell.ref, cell.text);
+            break;
+        }
     }
     return save(book, folderName, fileName);
 }
@@ -69,11 +88,10 @@ DocumentResult save(XlsxWorkbook& book, const QString& folderName, const QString
 }
 
 QString plainAmount(qint64 amount) {
-    return amount == 0 ? QString() : QString::number(amount);
+    return Amounts::plain(amount);
 }
 
 DocumentResult export_factura(const DocumentValues& v) {
-    const QString subtotal = plainAmount(v.subtotal);
     return produce(kInvoiceTemplate, kInvoiceFolder,
                    QStringLiteral("FACTURA_") + v.number + QStringLiteral(".XLSX"),
                    {
@@ -88,13 +106,13 @@ DocumentResult export_factura(const DocumentValues& v) {
                        typed("H8", v.clientPhone),
                        typed("M8", QStringLiteral("Bogotá")),
                        typed("B11", v.description),
-                       typed("L11", subtotal),
-                       typed("N11", subtotal),
-                       typed("N22", subtotal),
-                       typed("N24", plainAmount(v.iva)),
-                       typed("N25", plainAmount(v.total)),
-                       typed("N27", plainAmount(v.deposit)),
-                       typed("N28", plainAmount(v.balance)),
+                       money("L11", v.subtotal),
+                       money("N11", v.subtotal),
+                       money("N22", v.subtotal),
+                       money("N24", v.iva),
+                       money("N25", v.total),
+                       money("N27", v.deposit),
+                       money("N28", v.balance),
                    });
 }
 
@@ -108,7 +126,7 @@ DocumentResult export_CCobro(const DocumentValues& v) {
                        typed("A10", v.clientName),
                        typed("A11", v.clientDocument),
                        typed("A12", v.clientPhone),
-                       typed("G18", plainAmount(v.total)),
+                       money("G18", v.total),
                        typed("A21", v.description),
                    });
 }
@@ -122,7 +140,7 @@ DocumentResult export_cotizacion(const DocumentValues& v) {
                        typed("E30", v.days),
                        typed("A10", QStringLiteral("Sr(es). ") + v.clientName),
                        typed("A15", v.description),
-                       typed("G23", plainAmount(v.total)),
+                       money("G23", v.total),
                        typed("A26", v.requiresIva ? kIvaIncluded : kIvaNotIncluded),
                    });
 }

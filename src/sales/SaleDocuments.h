@@ -57,7 +57,8 @@ inline const QString kIvaNotIncluded =
 inline const QString kGeneratingInvoice = QStringLiteral("Generando factura....");
 inline const QString kGeneratingCollection = QStringLiteral("Generando Cuenta de cobro....");
 
-// An amount as the documents carry it: the digits alone, and an empty text for zero.
+// An amount as the documents carry it: the program's plain format (Amounts::plain), the digits
+// alone and an empty text for zero. The cells themselves receive the amounts as numbers.
 QString plainAmount(qint64 amount);
 
 // Saves a filled workbook as `fileName` in the program folder's sub-folder `folderName`,

@@ -1,5 +1,8 @@
 #include "FormParts.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -49,6 +52,23 @@ QPushButton* button(const QString& objectName, const QString& text, QWidget* par
     return push;
 }
 
+QComboBox* list(const QString& objectName, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(10);
+    combo->setFont(font);
+    choose(combo);
+    return combo;
+}
+
+void choose(QComboBox* list) {
+    list->setCurrentIndex(-1);
+    list->setEditText(kChoose);
+}
+
 QPushButton* option(const QString& objectName, const QString& text, QWidget* parent) {
     QPushButton* option = button(objectName, text, parent);
     option->setCheckable(true);
@@ -59,6 +79,22 @@ QPushButton* option(const QString& objectName, const QString& text, QWidget* par
         "QPushButton:checked { background: rgb(255, 214, 120); border: 2px inset rgb(90, 60, "
         "20); }"));
     return option;
+}
+
+QWidget* panel(const QString& objectName, QWidget* parent) {
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(objectName);
+    frame->setAutoFillBackground(false);
+    return frame;
+}
+
+bool userMovedFocus(const QObject* watched, const QEvent* event) {
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    const auto* combo = qobject_cast<const QComboBox*>(watched);
+    const bool dropDownOpen = combo && combo->view()->isVisible();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !dropDownOpen;
 }
 
 } // namespace FormParts

@@ -187,6 +187,31 @@ void reportUnexpected(qint64 number, const QString& description) {
     reportRead(Failure{Failure::Other, number, description}, {});
 }
 
+void reportCannotOpen(const QString& description) {
+    reportWrite(Failure{Failure::CannotOpen, kSqliteCantOpen, description});
+}
+
+Probe probe(const QString& connectionString, const Statement& statement) {
+    Probe result;
+    const std::optional<Failure> failure =
+        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+            result.rows = readAll(query);
+            return std::nullopt;
+        });
+    if (!failure) {
+        result.outcome = Probe::Read;
+        return result;
+    }
+    result.description = failure->description;
+    if ((failure->number & 0xff) == kSqliteNotADatabase)
+        result.outcome = Probe::NotADatabase;
+    else if (failure->kind == Failure::CannotOpen)
+        result.outcome = Probe::CannotOpen;
+    else
+        result.outcome = Probe::Failed;
+    return result;
+}
+
 std::optional<RecordArray> rowFetch(const QString& connectionString, const Statement& statement,
                                     const ReadReport& report) {
     std::optional<RecordArray> rows;
@@ -246,6 +271,14 @@ struct WriteTransaction::State {
     std::optional<Failure> failure;
     bool begun = false;
     bool finished = false;
+
+    // The transaction is begun by a statement of ours, so it ends by statements too (the
+    // driver's own commit and rollback only know of transactions it began itself).
+    std::optional<Failure> end(const char* sql) {
+        QSqlQuery query(connection.db());
+        return run(query, {QString::fromLatin1(sql), {}});
+    }
+    void rollback() { end("ROLLBACK"); }
 };
 
 WriteTransaction::WriteTransaction(const QString& connectionString)
@@ -253,16 +286,14 @@ WriteTransaction::WriteTransaction(const QString& connectionString)
     d->failure = d->connection.failure();
     if (d->failure)
         return;
-    QSqlDatabase db = d->connection.db();
-    if (db.transaction())
-        d->begun = true;
-    else
-        d->failure = fromSqlError(db.lastError());
+    QSqlQuery begin(d->connection.db());
+    d->failure = run(begin, {QStringLiteral("BEGIN IMMEDIATE"), {}});
+    d->begun = !d->failure;
 }
 
 WriteTransaction::~WriteTransaction() {
     if (d->begun && !d->finished)
-        d->connection.db().rollback();
+        d->rollback();
 }
 
 bool WriteTransaction::ok() const {
@@ -307,12 +338,11 @@ QString WriteTransaction::commit() {
     if (d->finished)
         return {};
     d->finished = true;
-    QSqlDatabase db = d->connection.db();
-    if (!d->failure && !db.commit())
-        d->failure = fromSqlError(db.lastError());
+    if (!d->failure)
+        d->failure = d->end("COMMIT");
     if (d->failure) {
         if (d->begun)
-            db.rollback();
+            d->rollback();
         reportWrite(*d->failure);
         return {};
     }

@@ -39,6 +39,20 @@ void setBusyTimeout(int milliseconds);
 // loaded, a value that is not there): "Ha ocurrido un error inesperado!" with number and text.
 void reportUnexpected(qint64 number, const QString& description);
 
+// The write side's box for a database file that cannot be opened or created; the program
+// then ends, as after any write that meets such a file.
+void reportCannotOpen(const QString& description);
+
+// A look at a file before the program trusts it (start-up checks): no box is shown, the
+// caller judges what it found.
+struct Probe {
+    enum Outcome { Read, CannotOpen, NotADatabase, Failed };
+    Outcome outcome = Failed;
+    RecordArray rows;
+    QString description;
+};
+Probe probe(const QString& connectionString, const Statement& statement);
+
 // Every row the statement delivers; nullopt (after the no-row warning) when there is none.
 std::optional<RecordArray> rowFetch(const QString& connectionString, const Statement& statement,
                                     const ReadReport& report);
@@ -51,9 +65,12 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
 // "OK" when the statement ran (also when it matched no row), else empty after a report.
 QString writeStatement(const QString& connectionString, const Statement& statement);
 
-// A write transaction on one connection. After the first failure every further step is
-// skipped; commit() then rolls everything back, reports the failure by the write-side
-// convention and answers empty. A transaction that is never committed is rolled back.
+// A write transaction on one connection. It begins IMMEDIATE: the write lock is taken at the
+// start, so what it reads cannot change before it writes, and a second program on the same
+// file waits for the busy time-out instead of failing at its first write. After the first
+// failure every further step is skipped; commit() then rolls everything back, reports the
+// failure by the write-side convention and answers empty. A transaction that is never
+// committed is rolled back.
 class WriteTransaction {
 public:
     explicit WriteTransaction(const QString& connectionString);

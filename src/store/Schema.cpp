@@ -7,6 +7,8 @@
 #include "WallpaperPath.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -75,6 +77,39 @@ void relocateWallpaper(Db::WriteTransaction& transaction) {
             {QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"), {relocated}});
 }
 
+// Each project kind numbers its projects from a counter row of its own. The save takes the
+// next number from it as its first statement, so two counters saving at once never share a
+// number; the unique index is the last guard. Numbers that two counters already shared in an
+// older file stay as they are: only rows stored from now on are held to the index.
+void addProjectCounters(Db::WriteTransaction& transaction) {
+    transaction.exec({QStringLiteral("CREATE TABLE IF NOT EXISTS Project_Counter ("
+                                     "Kind TEXT COLLATE NOCASE PRIMARY KEY, "
+                                     "Last INTEGER NOT NULL)"),
+                      {}});
+    transaction.exec({QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) "
+                                     "SELECT CampoType_Operator, coalesce(max(Id_Operator), 0) "
+                                     "FROM Project WHERE CampoType_Operator IS NOT NULL "
+                                     "GROUP BY CampoType_Operator"),
+                      {}});
+    for (const char* kind : {"Factura", "Cotización", "Venta"})
+        transaction.exec(
+            {QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) VALUES (?, 0)"),
+             {QString::fromUtf8(kind)}});
+    const std::optional<RecordArray> shared = transaction.select(
+        {QStringLiteral("SELECT coalesce(max(p.Id), 0) FROM Project p WHERE EXISTS ("
+                        "SELECT 1 FROM Project q WHERE q.CampoType_Operator = "
+                        "p.CampoType_Operator AND q.Id_Operator = p.Id_Operator "
+                        "AND q.Id <> p.Id)"),
+         {}});
+    const qint64 lastShared = shared && !shared->isEmpty() ? shared->number(0, 0) : 0;
+    // An index condition cannot take a bound value; the number is the program's own.
+    transaction.exec(
+        {QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Project_Kind_Number_Unique ON Project "
+                        "(CampoType_Operator, Id_Operator) WHERE Id > %1")
+             .arg(lastShared),
+         {}});
+}
+
 // Indexes for a workshop's years of data: the next project number and the invoice-number
 // lookups, the duplicate checks of providers and users, and the start-up expiry, whose partial
 // index holds only the quotations not yet marked (the expiry's statement repeats its condition
@@ -90,9 +125,7 @@ const char* const kVersion4[] = {
 
 struct Migration {
     int version;
-    QStringList statements;
-    // Work that needs more than SQL, run after the statements in the same transaction.
-    void (*step)(Db::WriteTransaction&) = nullptr;
+    std::function<void(Db::WriteTransaction&)> apply;
 };
 
 template <std::size_t N> QStringList statementsOf(const char* const (&sql)[N]) {
@@ -104,14 +137,21 @@ template <std::size_t N> QStringList statementsOf(const char* const (&sql)[N]) {
 
 // Versions need not be contiguous: a file gets every version above its own, in order.
 QVector<Migration> migrations() {
+    const auto statements = [](QStringList sql) {
+        return [sql](Db::WriteTransaction& transaction) {
+            for (const QString& statement : sql)
+                transaction.exec({statement, {}});
+        };
+    };
     // Version 5: the closed invoices of a date range, for the profitability views.
     const QStringList version5{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
-    return {{1, statementsOf(kVersion1)},
-            {2, {}, &relocateWallpaper},
-            {4, statementsOf(kVersion4)},
-            {5, version5}};
+    return {{1, statements(statementsOf(kVersion1))},
+            {2, relocateWallpaper},
+            {3, addProjectCounters},
+            {4, statements(statementsOf(kVersion4))},
+            {5, statements(version5)}};
 }
 
 void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
@@ -119,14 +159,43 @@ void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
     for (const Migration& migration : migrations()) {
         if (migration.version <= fromVersion)
             continue;
-        for (const QString& sql : migration.statements)
-            transaction.exec({sql, {}});
-        if (migration.step)
-            migration.step(transaction);
+        migration.apply(transaction);
         reached = migration.version;
     }
     if (reached != fromVersion)
         transaction.exec({QStringLiteral("PRAGMA user_version = %1").arg(reached), {}});
+}
+
+// The version stored in the file and whether it holds tables, read without changing a byte.
+struct Look {
+    Db::Probe::Outcome outcome = Db::Probe::Failed;
+    int version = 0;
+    bool hasTables = false;
+    QString description;
+};
+
+Look look(const QString& connectionString) {
+    Look found;
+    const Db::Probe probe = Db::probe(
+        connectionString, {QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version),"
+                                          " (SELECT count(*) FROM sqlite_master)"),
+                           {}});
+    found.outcome = probe.outcome;
+    found.description = probe.description;
+    if (probe.outcome == Db::Probe::Read && !probe.rows.isEmpty()) {
+        found.version = int(probe.rows.number(0, 0));
+        found.hasTables = probe.rows.number(1, 0) > 0;
+    }
+    return found;
+}
+
+// A name beside the database that no earlier copy holds yet.
+QString freeBackupPath(int version) {
+    const QString base = ProgramFolder::databasePath() + QStringLiteral(".v%1").arg(version);
+    QString path = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = base + QStringLiteral(".%1.bak").arg(n);
+    return path;
 }
 
 } // namespace
@@ -160,6 +229,32 @@ QString checkedTable(const QString& name) {
     return {};
 }
 
+FileCheck checkDatabase() {
+    const QString path = ProgramFolder::databasePath();
+    const QFileInfo file(path);
+    if (file.isSymLink() && !file.exists())
+        return {FileState::CannotCreate, 0, QStringLiteral("broken link: %1").arg(path)};
+    if (!file.exists())
+        return {FileState::New, 0, {}};
+    if (file.isFile() && file.size() == 0)
+        return {FileState::New, 0, {}};
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    switch (found.outcome) {
+    case Db::Probe::Read:
+        break;
+    case Db::Probe::NotADatabase:
+        return {FileState::Foreign, 0, found.description};
+    case Db::Probe::CannotOpen:
+    case Db::Probe::Failed:
+        return {FileState::CannotOpen, 0, found.description};
+    }
+    if (found.version > currentVersion())
+        return {FileState::Newer, found.version, {}};
+    if (found.version == 0)
+        return {found.hasTables ? FileState::Foreign : FileState::New, 0, {}};
+    return {FileState::Ours, found.version, {}};
+}
+
 bool createDatabase() {
     const QString finalPath = ProgramFolder::databasePath();
     const QString partialPath = finalPath + QStringLiteral(".new");
@@ -181,14 +276,38 @@ bool createDatabase() {
             transaction.exec(statement);
         result = transaction.commit();
     }
-    if (result != Db::kOk || !QFile::rename(partialPath, finalPath)) {
+    if (result != Db::kOk) {
         QFile::remove(partialPath);
+        return false;
+    }
+    // An empty file in the database's place (zero bytes, or SQLite's empty database) holds
+    // nothing to keep: the complete new file takes its place.
+    if (QFileInfo::exists(finalPath) && checkDatabase().state == FileState::New)
+        QFile::remove(finalPath);
+    if (!QFile::rename(partialPath, finalPath)) {
+        QFile::remove(partialPath);
+        Db::reportCannotOpen(QStringLiteral("cannot create %1").arg(finalPath));
         return false;
     }
     return true;
 }
 
+QString backupBeforeUpgrade() {
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    if (found.outcome != Db::Probe::Read || found.version >= currentVersion())
+        return {};
+    const QString path = freeBackupPath(found.version);
+    if (Db::writeStatement(C_Connections().StringConnect_Access(),
+                           {QStringLiteral("VACUUM INTO ?"), {path}}) != Db::kOk)
+        return QString();
+    return path;
+}
+
 bool upgrade() {
+    const Look found = look(C_Connections().StringConnect_Access_consult());
+    if (found.outcome == Db::Probe::Read && found.version < currentVersion() &&
+        backupBeforeUpgrade().isEmpty())
+        return false;
     Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
     const std::optional<RecordArray> version =
         transaction.select({QStringLiteral("PRAGMA user_version"), {}});

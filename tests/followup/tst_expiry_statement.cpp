@@ -11,9 +11,14 @@ const QString kQuote = QStringLiteral("Cotización");
 
 qint64 addQuotation(TestProgram& program, const QVariant& createDate,
                     const QString& state = QStringLiteral("valida")) {
-    program.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
-                 "Id_Client, Description, CreateDate) VALUES (?, ?, 1, 1, 'MUEBLE', ?)",
-                 {kQuote, state, createDate});
+    // Each quotation takes the next number of its kind: numbers are unique within a kind.
+    const bool added = program.exec(
+        "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+        "Description, CreateDate) VALUES (?, ?, (SELECT coalesce(max(Id_Operator), 0) + 1 "
+        "FROM Project WHERE CampoType_Operator = ?), 1, 'MUEBLE', ?)",
+        {kQuote, state, kQuote, createDate});
+    if (!added)
+        qWarning("quotation not added");
     return program.value("SELECT max(Id) FROM Project").toLongLong();
 }
 

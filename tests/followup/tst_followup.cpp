@@ -12,9 +12,12 @@ const QString kQuote = QStringLiteral("Cotización");
 
 qint64 addProject(TestProgram& program, const QString& kind, const QString& state,
                   const QString& createDate) {
+    // Each project the next number of its kind: two of a kind never share one.
     program.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
-                 "Id_Client, Description, CreateDate) VALUES (?, ?, 1, 1, 'MUEBLE', ?)",
-                 {kind, state, createDate});
+                 "Id_Client, Description, CreateDate) VALUES (?, ?, (SELECT "
+                 "coalesce(max(Id_Operator), 0) + 1 FROM Project WHERE CampoType_Operator = ?), "
+                 "1, 'MUEBLE', ?)",
+                 {kind, state, kind, createDate});
     return program.value("SELECT max(Id) FROM Project").toLongLong();
 }
 

@@ -27,8 +27,8 @@ const QString kAction = QStringLiteral("Profitability");
 const QString kForm = QStringLiteral("ViewProfitability");
 
 // A logged-in session of the given role with the screen opened from its menu item.
-struct Session {
-    explicit Session(qint64 role, bool withData = true) {
+struct ScreenSession {
+    explicit ScreenSession(qint64 role, bool withData = true) {
         if (withData)
             fill(program);
         program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), role);
@@ -103,7 +103,7 @@ void TestProfitabilityScreen::menuItemFollowsTheRole_data() {
 void TestProfitabilityScreen::menuItemFollowsTheRole() {
     QFETCH(qint64, role);
     QFETCH(bool, offered);
-    Session session(role, false);
+    ScreenSession session(role, false);
     QVERIFY(session.main);
     auto* queries = session.main->findChild<QMenu*>(QStringLiteral("Querys"));
     QVERIFY(queries);
@@ -134,7 +134,7 @@ void TestProfitabilityScreen::menuItemFollowsTheRole() {
 }
 
 void TestProfitabilityScreen::gridsAreFilledFromTheClosedInvoices() {
-    Session session(3);
+    ScreenSession session(3);
     QWidget* screen = session.open();
     QVERIFY(screen);
 
@@ -181,7 +181,7 @@ void TestProfitabilityScreen::gridsAreFilledFromTheClosedInvoices() {
 }
 
 void TestProfitabilityScreen::chartComparesPlannedAndRealProfitPerMonth() {
-    Session session(3);
+    ScreenSession session(3);
     QWidget* screen = session.open();
     QVERIFY(screen);
     QBarSeries* series = barSeries(screen);
@@ -203,7 +203,7 @@ void TestProfitabilityScreen::chartComparesPlannedAndRealProfitPerMonth() {
 }
 
 void TestProfitabilityScreen::exportWritesTheThreeViews() {
-    Session session(3);
+    ScreenSession session(3);
     QWidget* screen = session.open();
     QVERIFY(screen);
     click(screen, "BtnExport");
@@ -256,7 +256,7 @@ void TestProfitabilityScreen::exportWritesTheThreeViews() {
 }
 
 void TestProfitabilityScreen::emptyRangeSaysSoWithoutABox() {
-    Session session(3);
+    ScreenSession session(3);
     QWidget* screen = session.open(QDate(2024, 1, 1), QDate(2024, 12, 31));
     QVERIFY(screen);
     for (const char* grid : {"GridList_Jobs", "GridList_Months", "GridList_Materials"})
@@ -277,7 +277,7 @@ void TestProfitabilityScreen::emptyRangeSaysSoWithoutABox() {
 }
 
 void TestProfitabilityScreen::rangeBackwardsIsRefused() {
-    Session session(3);
+    ScreenSession session(3);
     QWidget* screen = session.open();
     QVERIFY(screen);
     QCOMPARE(gridOf(screen, "GridList_Jobs")->Rows(), 5);

@@ -26,19 +26,29 @@ using Messages::Box;
 class StandInScreen : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString GType_operation MEMBER GType_operation)
+    Q_PROPERTY(QString Mode MEMBER Mode)
 public:
     StandInScreen() {
         setFixedSize(300, 200);
         for (const char* name : {"FrmClient", "FrmBody", "frmPagos"})
             (new QWidget(this))->setObjectName(QString::fromLatin1(name));
         (new QPushButton(this))->setObjectName(QStringLiteral("BtnCreate"));
-        (new QLabel(this))->setObjectName(QStringLiteral("Lbltitle_in"));
+        for (const char* name : {"Lbltitle_in", "LblTittleCapture"})
+            (new QLabel(this))->setObjectName(QString::fromLatin1(name));
         auto* option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("Opdoc"));
         connect(option, &QRadioButton::clicked, this, [this] { ++optionClicks; });
+        (new QRadioButton(this))->setObjectName(QStringLiteral("OpNot"));
         ++created;
     }
+    // The stand-in takes every setting of the commands it stands in for.
+    static bool fits(const char* action) {
+        StandInScreen screen;
+        --created;
+        return missingTargets(&screen, *findMenuCommand(QString::fromLatin1(action))).isEmpty();
+    }
     QString GType_operation;
+    QString Mode;
     QString operationWhenShown = QStringLiteral("unset");
     int optionClicks = 0;
     static int created;
@@ -268,7 +278,10 @@ void TestLogin::enterAcceptsEscapeCancels() {
 }
 
 void TestLogin::commandReusesOpenScreen() {
-    registerScreen(QStringLiteral("Client_Crud"), [] { return new StandInScreen; });
+    for (const char* action : {"ClientCreate", "ClientChange", "ClientDelete"})
+        QVERIFY2(StandInScreen::fits(action), action);
+    const ScreenFactory real =
+        registerScreen(QStringLiteral("Client_Crud"), [] { return new StandInScreen; });
     program->addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
     MenuCarpenter* window = login(QStringLiteral("ANA"), QStringLiteral("clave"))->mainWindow();
 
@@ -301,11 +314,18 @@ void TestLogin::commandReusesOpenScreen() {
     QTRY_VERIFY(!window->openScreen(QStringLiteral("Client_Crud")));
     window->findChild<QAction*>(QStringLiteral("ClientChange"))->trigger();
     QCOMPARE(StandInScreen::created, 2);
-    registerScreen(QStringLiteral("Client_Crud"), nullptr);
+    auto* reloaded =
+        qobject_cast<StandInScreen*>(window->openScreen(QStringLiteral("Client_Crud")));
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->Mode, QStringLiteral("modify"));
+    registerScreen(QStringLiteral("Client_Crud"), real);
 }
 
 void TestLogin::salesSettingsComeAfterTheShow() {
-    registerScreen(QStringLiteral("InvoiceAndQuotation"), [] { return new StandInScreen; });
+    for (const char* action : {"quotation", "invoice"})
+        QVERIFY2(StandInScreen::fits(action), action);
+    const ScreenFactory real =
+        registerScreen(QStringLiteral("InvoiceAndQuotation"), [] { return new StandInScreen; });
     program->addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 1);
     MenuCarpenter* window = login(QStringLiteral("ANA"), QStringLiteral("clave"))->mainWindow();
 
@@ -326,7 +346,7 @@ void TestLogin::salesSettingsComeAfterTheShow() {
              QStringLiteral("FACTURA N°"));
     QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("BtnCreate"))->text(),
              QStringLiteral("FACTURAR"));
-    registerScreen(QStringLiteral("InvoiceAndQuotation"), nullptr);
+    registerScreen(QStringLiteral("InvoiceAndQuotation"), real);
 }
 
 void TestLogin::missingWallpaperIsReportedAndBackgroundStays() {

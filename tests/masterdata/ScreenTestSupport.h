@@ -1,7 +1,10 @@
 #pragma once
 
+#include "C_Connections.h"
+#include "Database.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
+#include "Session.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
 
@@ -18,12 +21,24 @@
 // and the optional screenshots.
 namespace ScreenTest {
 
-// A screen inside a window with the status label Lbl_Value_User, as the main window has.
+// The stored user of that nick, when there is one, becomes the session's user, as a login
+// would make it.
+inline void logInAs(const QString& nick) {
+    const Db::Probe user =
+        Db::probe(C_Connections().StringConnect_Access_consult(),
+                  {QStringLiteral("SELECT Users.Id, Users.Nick, TC_Rolls.Alias FROM Users "
+                                  "INNER JOIN TC_Rolls ON TC_Rolls.Id = Users.Id_TC_Rolls "
+                                  "WHERE Users.Nick = ? ORDER BY Users.Id"),
+                   {nick}});
+    if (user.outcome == Db::Probe::Read && !user.rows.isEmpty())
+        Session::instance().logIn(
+            {user.rows.number(0, 0), user.rows.text(1, 0), user.rows.text(2, 0)});
+}
+
+// A screen inside a plain window, with that nick's user logged in.
 template <typename Form> struct Hosted {
     explicit Hosted(const QString& nick) {
-        auto* user = new QLabel(nick, &window);
-        user->setObjectName(QStringLiteral("Lbl_Value_User"));
-        user->hide();
+        logInAs(nick);
         form = new Form(&window);
         window.resize(form->size());
     }

@@ -1,4 +1,5 @@
 #include "Admin_Users.h"
+#include "MenuCommands.h"
 #include "PasswordHash.h"
 #include "ScreenTestSupport.h"
 
@@ -38,14 +39,9 @@ qint64 userCount(const TestProgram& program) {
 struct UserScreen : Hosted<Admin_Users> {
     UserScreen(bool change)
         : Hosted<Admin_Users>(QStringLiteral("ADMIN")) {
-        if (change) {
-            child<QAbstractButton>(form, "OpName")->click();
-            child<QWidget>(form, "FrmUser")->show();
-            button(form, "BtnCreate")->setText(Admin_Users::kChangeCaption);
-        } else {
-            child<QWidget>(form, "FrmUser")->hide();
-            button(form, "BtnCreate")->setText(Admin_Users::kCreateCaption);
-        }
+        const MenuCommand* command =
+            findMenuCommand(change ? QStringLiteral("UpdateUsers") : QStringLiteral("CreateUsers"));
+        MenuCarpenter::applyCommand(form, *command);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Pictures.h"
 #include "Provider_Crud.h"
 #include "ScreenHost.h"
+#include "Session.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
 
@@ -98,14 +99,12 @@ std::unique_ptr<QWidget> makeScreen(const QString& name) {
     return std::make_unique<Provider_Crud>();
 }
 
-// The main window's status bar, as far as the screens read it: the logged-in nick.
+// A user of its own, logged in as the login makes it.
 struct LoggedIn {
     qint64 id;
-    QLabel label;
     LoggedIn(TestProgram& program, const QString& nick = QStringLiteral("ANA"))
         : id(program.addUser(nick, QStringLiteral("clave"), 3)) {
-        label.setObjectName(QStringLiteral("Lbl_Value_User"));
-        label.setText(nick);
+        Session::instance().logIn({id, nick, QStringLiteral("GER")});
     }
 };
 
@@ -132,30 +131,12 @@ void press(const QWidget& form, const QString& name) {
     QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
 }
 
-// The settings a menu command makes, as the main window applies them.
+// The settings a menu command makes, by the main window's own routine.
 void applyCommand(QWidget& form, const QString& action) {
     const MenuCommand* command = findMenuCommand(action);
     QVERIFY(command);
-    for (const ScreenSetting& setting : command->before) {
-        QWidget* control = form.findChild<QWidget*>(setting.target);
-        QVERIFY(control);
-        switch (setting.kind) {
-        case ScreenSetting::Hide:
-            control->hide();
-            break;
-        case ScreenSetting::Show:
-            control->show();
-            break;
-        case ScreenSetting::Caption:
-            qobject_cast<QAbstractButton*>(control)->setText(setting.value);
-            break;
-        case ScreenSetting::Select:
-            qobject_cast<QAbstractButton*>(control)->click();
-            break;
-        case ScreenSetting::Property:
-            break;
-        }
-    }
+    QCOMPARE(missingTargets(&form, *command), QStringList());
+    MenuCarpenter::applyCommand(&form, *command);
 }
 
 struct Record {

@@ -690,11 +690,12 @@ void TestInvoiceQuotation::requiredFields() {
 
 void TestInvoiceQuotation::savedInvoice() {
     SaleProgram data;
-    data.program.exec(QStringLiteral(
-        "INSERT INTO Project (CampoType_Operator, Id_Operator) VALUES ('Factura', 4)"));
     QWidget* form = data.open(QStringLiteral("invoice"));
     QVERIFY(form);
     search(form, QStringLiteral("1020"));
+    // Another counter stores invoices up to number 4 after this screen proposed its number.
+    QVERIFY(data.program.exec(QStringLiteral(
+        "INSERT INTO Project (CampoType_Operator, Id_Operator) VALUES ('Factura', 4)")));
     click(form, "OpYes");
     child<QPlainTextEdit>(form, "TxtDescripProject")
         ->setPlainText(QStringLiteral("COCINA INTEGRAL"));
@@ -706,7 +707,7 @@ void TestInvoiceQuotation::savedInvoice() {
     data.program.messages().answer(Answer::Yes);
     clickRow(grid(form, "GridList_Operative"), 2);
     data.program.messages().take();
-    QCOMPARE(text(form, "LblNumber"), QStringLiteral("2"));
+    QCOMPARE(text(form, "LblNumber"), QStringLiteral("1"));
     QTest::keyClicks(box(form, "TxtDaysEnd"), QStringLiteral("8"));
     QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("20000"));
     // Materials 2.002 + 13.500 = 15.502; labour 4.651; profit 3.876 (3.875,5 to even);

@@ -1,3 +1,4 @@
+#include "C_Connections.h"
 #include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
@@ -33,11 +34,20 @@ C_Project::Header header(const QString& kind, qint64 number, qint64 client = 1,
     return h;
 }
 
+// A project row written straight into the table under the given number, as stored data
+// that the reads meet (the program itself stores projects only through Save_Project).
 QString add(const C_Project::Header& h) {
-    return C_Project().Add_Project(h.CampoType_Operator, h.Id_Operator, h.Id_Client, h.Description,
-                                   h.CreateDate, h.TimeOfManufacture, h.VR_Inputs, h.VR_Labor,
-                                   h.VR_Winner, h.VR_Subtotal, h.VR_Iva, h.VR_Total, h.VR_Abono,
-                                   h.VR_Saldo, h.Id_User);
+    return Db::writeStatement(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral(
+             "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
+             "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
+             "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
+             "VR_Saldo, Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {h.CampoType_Operator, C_Project::stateForKind(h.CampoType_Operator), h.Id_Operator,
+          h.Id_Client, h.Description, Dates::toStored(h.CreateDate), h.TimeOfManufacture,
+          h.VR_Inputs, h.VR_Labor, h.VR_Winner, h.VR_Subtotal, h.VR_Iva, h.VR_Total, h.VR_Abono,
+          h.VR_Saldo, h.Id_User}});
 }
 
 const QVector<C_Project::Line> kLines{
@@ -78,7 +88,6 @@ private slots:
     void screenDateReadsTheShownDate_data();
     void screenDateReadsTheShownDate();
     void unreadableDateIsRefused();
-    void highestIdOfAKind();
     void linesComeBackInTheirOrder();
     void openInvoicesWithTheirClient();
     void noOpenInvoiceWarns();
@@ -126,8 +135,8 @@ void TestProjectRecords::stateFollowsTheKind() {
     QFETCH(QString, kind);
     QFETCH(QString, state);
     TestProgram program;
-    QCOMPARE(add(header(kind, 1)), Db::kOk);
-    QCOMPARE(C_Project().Save_Project(header(kind, 2), {}).has_value(), true);
+    QCOMPARE(C_Project().Save_Project(header(kind, 1), {}).has_value(), true);
+    QCOMPARE(C_Project().Save_Project(header(kind, 1), {}).has_value(), true);
     const QVector<QVariantList> stored = program.rows("SELECT State_Project FROM Project");
     QCOMPARE(stored.size(), 2);
     for (const QVariantList& row : stored) {
@@ -141,12 +150,12 @@ void TestProjectRecords::projectIsStoredAsGiven() {
     TestProgram program;
     C_Project::Header h = header(kQuote, 3, 4, QStringLiteral("CLÓSET D'ANA \"ESQUINERO\""));
     h.VR_Total = 5000000000LL; // beyond 32 bits
-    QCOMPARE(add(h), Db::kOk);
+    QVERIFY(C_Project().Save_Project(h, {}));
     QCOMPARE(program.rows("SELECT CampoType_Operator, State_Project, Id_Operator, Id_Client, "
                           "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, "
                           "VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User "
                           "FROM Project"),
-             (QVector<QVariantList>{{kQuote, "valida", 3, 4, "CLÓSET D'ANA \"ESQUINERO\"",
+             (QVector<QVariantList>{{kQuote, "valida", 1, 4, "CLÓSET D'ANA \"ESQUINERO\"",
                                      "2026-03-05", 12, 1000000, 800000, 300000, 2100000, 399000,
                                      5000000000LL, 1000000, 1499000, 7}}));
     VERIFY_NO_UNEXPECTED_BOXES(program);
@@ -177,25 +186,10 @@ void TestProjectRecords::unreadableDateIsRefused() {
     TestProgram program;
     C_Project::Header h = header(kInvoice, 1);
     h.CreateDate = C_Project::screenDate(QStringLiteral("31/02/26"));
-    QCOMPARE(add(h), QString());
-    QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
     QVERIFY(!C_Project().Save_Project(h, kLines));
     QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
     QCOMPARE(count(program, "Project"), 0);
     QCOMPARE(count(program, "Project_Detail"), 0);
-    VERIFY_NO_UNEXPECTED_BOXES(program);
-}
-
-void TestProjectRecords::highestIdOfAKind() {
-    TestProgram program;
-    const C_Project projects;
-    QCOMPARE(projects.Recover_IDProject(kInvoice), 0);
-    QVERIFY(program.messages().take().text.startsWith("Ha ocurrido un error inesperado!"));
-    QCOMPARE(add(header(kInvoice, 1)), Db::kOk);
-    QCOMPARE(add(header(kInvoice, 2)), Db::kOk);
-    QCOMPARE(add(header(kQuote, 1)), Db::kOk);
-    QCOMPARE(projects.Recover_IDProject(kInvoice), 2);
-    QCOMPARE(projects.Recover_IDProject(kQuote), 3);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -207,9 +201,11 @@ void TestProjectRecords::linesComeBackInTheirOrder() {
     // Lines of the two projects interleaved.
     for (const C_Project::Line& line : kLines) {
         for (qint64 project : {2, 1})
-            QCOMPARE(projects.Add_ProjectDetail(project, line.Measure, kInvoice, line.Description,
-                                                line.Quantity, line.VR_Unit, line.VR_Total),
-                     Db::kOk);
+            QVERIFY(program.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                                 "Measure, Quantity, VR_Unit, VR_Total) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                 {project, kInvoice, line.Description, line.Measure, line.Quantity,
+                                  line.VR_Unit, line.VR_Total}));
     }
     QCOMPARE(program.rows("SELECT Id_Project, CampoType, Description, Measure, Quantity, "
                           "VR_Unit, VR_Total FROM Project_Detail WHERE Id = 2"),
@@ -367,7 +363,7 @@ void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
     const std::optional<qint64> id = saved->Id;
     QCOMPARE(program.value("SELECT Description FROM Project WHERE Id = ?", {*id}).toString(),
              QStringLiteral("NUESTRA"));
-    QVERIFY(C_Project().Recover_IDProject(kInvoice) > *id);
+    QVERIFY(program.value("SELECT max(Id) FROM Project").toLongLong() > *id);
     QCOMPARE(program.rows("SELECT DISTINCT Id_Project FROM Project_Detail"),
              (QVector<QVariantList>{{*id}}));
     VERIFY_NO_UNEXPECTED_BOXES(program);

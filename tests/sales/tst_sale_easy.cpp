@@ -54,8 +54,8 @@ int countOf(const TestProgram& program, const QString& sql) {
 }
 
 // The program as the clerk has it: logged in as GERENTE, the main window active.
-struct Session {
-    explicit Session(TestProgram& program)
+struct ScreenSession {
+    explicit ScreenSession(TestProgram& program)
         : userId(program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3)) {
         main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
         if (main) {
@@ -120,7 +120,7 @@ void TestSaleEasy::menuOpensTheScreenReadyToSearch() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
     addClient(program, QStringLiteral("ANA ROJAS"), QStringLiteral("52333444"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
 
     Sale_Easy* form = session.openSale();
@@ -164,7 +164,7 @@ void TestSaleEasy::saleIsStoredWithItsPlaceholderLineAndItsOwnNumber() {
     for (qint64 number = 1; number <= 3; ++number)
         addProject(program, QStringLiteral("Factura"), number, client);
     addProject(program, QStringLiteral("Cotización"), 1, client);
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
 
     Sale_Easy* form = session.openSale();
@@ -250,7 +250,7 @@ void TestSaleEasy::missingFieldsAreColouredAndNothingIsStored() {
     QFETCH(bool, amountMissing);
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);
@@ -283,7 +283,7 @@ void TestSaleEasy::missingFieldsAreColouredAndNothingIsStored() {
 void TestSaleEasy::overlongDescriptionIsRefused() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);
@@ -310,7 +310,7 @@ void TestSaleEasy::overlongDescriptionIsRefused() {
 void TestSaleEasy::saveBeforeAnySuccessfulSearchIsRefused() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);
@@ -350,7 +350,7 @@ void TestSaleEasy::clientPickedAfterTheSearchIsNotCharged() {
     TestProgram program;
     const qint64 searched = addClient(program, QStringLiteral("MADERAS DEL SUR"), "811222");
     addClient(program, QStringLiteral("ANA ROJAS"), QStringLiteral("52333444"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);
@@ -375,7 +375,7 @@ void TestSaleEasy::failedWriteStoresNothing() {
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
     QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
                          "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);
@@ -407,7 +407,7 @@ void TestSaleEasy::failedWriteStoresNothing() {
 void TestSaleEasy::clientCreatedMeanwhileIsListedOnNextFocus() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    Session session(program);
+    ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
     QVERIFY(form);

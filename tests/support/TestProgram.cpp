@@ -5,6 +5,7 @@
 #include "PasswordHash.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
+#include "Session.h"
 #include "frmLogin.h"
 
 #include <QComboBox>
@@ -67,9 +68,16 @@ TestProgram::TestProgram() {
     picture.save(wallpaper, "PNG");
     exec(QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"), {wallpaper});
     Messages::setPresenter(&m_messages);
+    // Nobody is logged in at the start of a test, whatever the test before did.
+    Session::instance().logOut();
 }
 
 TestProgram::~TestProgram() {
+    // Every test ends with no box left that it did not take, whether or not it says so.
+    if (!QTest::currentTestFailed() && QTest::currentTestFunction() &&
+        (m_messages.hasBoxes() || !m_messages.problems().isEmpty()))
+        QTest::qFail(qPrintable(m_messages.describe()), __FILE__, __LINE__);
+    Session::instance().logOut();
     if (Messages::presenter() == &m_messages)
         Messages::setPresenter(nullptr);
 }

@@ -8,7 +8,9 @@
 #include <memory>
 
 // A fresh program folder for one test: a temporary folder holding a new database with the
-// installation data, a recorder for message boxes, and the locale pinned to es_CO.
+// installation data, a recorder for message boxes, and the locale pinned to es_CO. Nobody is
+// logged in at the start. When it goes at the end of a test, a message box that the test
+// did not take fails the test.
 class TestProgram {
 public:
     TestProgram();
