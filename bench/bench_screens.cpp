@@ -3,7 +3,9 @@
 // the document numbers, then the list by name), the duplicate check of the client create
 // screen as a click on "CREAR CLIENTE", and the duplicate checks of the client, provider,
 // price-list and user create screens as the lookups they call, each next to the whole-table
-// load and comparison that the screens did before.
+// load and comparison that the screens did before; and the follow-up screens opened by their
+// menu commands: the client history with a click on the client of most projects, the
+// reconciliation with its open invoices, the profitability report with its views and chart.
 //   bench_screens [--rounds N] [--clients N] [--projects N]
 #include "BenchSupport.h"
 #include "C_CRUD_Provider.h"
@@ -11,6 +13,7 @@
 #include "C_General_Procedures.h"
 #include "C_List_Price.h"
 #include "C_Users.h"
+#include "FlexGrid.h"
 #include "MenuCarpenter.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -109,12 +113,121 @@ Sought lastRows(const QString& folder) {
     return sought;
 }
 
+// The client with most projects: the longest history to show.
+struct Busiest {
+    QString name, document;
+    qint64 projects = 0;
+};
+
+Busiest busiestClient(const QString& folder) {
+    Busiest busiest;
+    const QString name = QStringLiteral("bench-busiest");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Bench::databaseIn(folder));
+        db.open();
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral(
+                "SELECT Client.Name, Client.Documents, count(Project.Id) AS n FROM Client "
+                "LEFT JOIN Project ON Project.Id_Client = Client.Id GROUP BY Client.Id "
+                "ORDER BY n DESC, Client.Id LIMIT 1")) &&
+            query.next()) {
+            busiest.name = query.value(0).toString();
+            busiest.document = query.value(1).toString();
+            busiest.projects = query.value(2).toLongLong();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return busiest;
+}
+
+// A left click on a data cell, pressed and released on the grid as the mouse does it.
+void clickCell(FlexGrid* grid, int row, int col) {
+    const QModelIndex index = grid->model()->index(row - 1, col);
+    grid->scrollTo(index);
+    const QPointF at = grid->visualRect(index).center();
+    const QPointF global = grid->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
+    QApplication::sendEvent(grid->viewport(), &press);
+    QApplication::sendEvent(grid->viewport(), &release);
+}
+
+// Runs a menu command and lets the screen paint; the screen is the command's form.
+QWidget* openScreen(MenuCarpenter* main, const QString& command, const char* form) {
+    main->openCommand(command);
+    QApplication::processEvents();
+    return child<QWidget>(main, form);
+}
+
+// Closes a screen with its own "SALIR" and lets its window go, so that the next opening
+// builds it anew.
+void leaveScreen(QWidget* screen) {
+    child<QPushButton>(screen, "BtnExit")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+double medianOpening(int rounds, MenuCarpenter* main, const QString& command, const char* form) {
+    QVector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QWidget* screen = nullptr;
+        times << timed([&] { screen = openScreen(main, command, form); });
+        leaveScreen(screen);
+    }
+    return Bench::median(times);
+}
+
 struct Figures {
     double openList = 0, nameList = 0, documentList = 0, createClick = 0;
     double lookup[4] = {0, 0, 0, 0}; // client, provider, price list, user
     double table[4] = {0, 0, 0, 0};
     int listed = 0;
+    // The follow-up screens.
+    double history = 0, historyClick = 0, payments = 0, profitability = 0;
+    int historyClients = 0, historyRows = 0, openInvoices = 0, profitJobs = 0;
 };
+
+void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
+    const Busiest busiest = busiestClient(folder);
+    f.history = medianOpening(rounds, main, QStringLiteral("ViewClients"), "ViewClient");
+    QWidget* history = openScreen(main, QStringLiteral("ViewClients"), "ViewClient");
+    FlexGrid* clients = child<FlexGrid>(history, "GridList");
+    f.historyClients = clients->Rows() - 1;
+    int row = 1;
+    while (row < clients->Rows() && (clients->TextMatrix(row, 0) != busiest.name ||
+                                     clients->TextMatrix(row, 2) != busiest.document))
+        ++row;
+    if (row == clients->Rows()) {
+        std::fprintf(stderr, "the client history does not list %s\n", qPrintable(busiest.name));
+        std::exit(1);
+    }
+    f.historyClick = medianOf(rounds, [&] {
+        clickCell(clients, row, 0);
+        QApplication::processEvents();
+    });
+    for (const char* grid : {"GListVentas", "GListCotizaciones", "GListProyecto"}) {
+        const FlexGrid* shown = child<FlexGrid>(history, grid);
+        f.historyRows += shown->Visible() ? shown->Rows() - 1 : 0;
+    }
+    if (f.historyRows != busiest.projects) {
+        std::fprintf(stderr, "the history shows %d of the client's %lld projects\n", f.historyRows,
+                     busiest.projects);
+        std::exit(1);
+    }
+    leaveScreen(history);
+
+    f.payments = medianOpening(rounds, main, QStringLiteral("EndProyect"), "PaymentsCredits");
+    QWidget* payments = openScreen(main, QStringLiteral("EndProyect"), "PaymentsCredits");
+    f.openInvoices = child<FlexGrid>(payments, "GridList_Project")->Rows() - 1;
+    leaveScreen(payments);
+
+    f.profitability =
+        medianOpening(rounds, main, QStringLiteral("Profitability"), "ViewProfitability");
+    QWidget* profitability = openScreen(main, QStringLiteral("Profitability"), "ViewProfitability");
+    f.profitJobs = child<FlexGrid>(profitability, "GridList_Jobs")->Rows() - 1;
+    leaveScreen(profitability);
+}
 
 Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& presenter) {
     Figures f;
@@ -175,6 +288,7 @@ Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& pre
         f.lookup[i] = medianOf(rounds, [&] { lookups[i](); });
         f.table[i] = medianOf(rounds, [&] { tables[i](); });
     }
+    measureFollowup(f, main, folder, rounds);
     main->close();
     return f;
 }
@@ -226,5 +340,14 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 4; ++i)
         std::printf("  %-10s  %6.2f ms | %7.2f ms (%.0f times), %6.2f ms\n", names[i], w.lookup[i],
                     w.table[i], w.table[i] / w.lookup[i], e.lookup[i]);
+    std::printf("follow-up screens, workshop | empty database (goal: under 1000 ms):\n");
+    std::printf("  client history opened (%d clients listed)    %7.1f ms | %6.1f ms\n",
+                w.historyClients, w.history, e.history);
+    std::printf("  click on the busiest client (%d projects)       %7.1f ms | %6.1f ms\n",
+                w.historyRows, w.historyClick, e.historyClick);
+    std::printf("  reconciliation opened (%d open invoices)     %7.1f ms | %6.1f ms\n",
+                w.openInvoices, w.payments, e.payments);
+    std::printf("  profitability opened (%d invoices, 12 months) %7.1f ms | %6.1f ms\n",
+                w.profitJobs, w.profitability, e.profitability);
     return 0;
 }
