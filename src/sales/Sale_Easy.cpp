@@ -50,14 +50,6 @@ const ClientSearchBar::Layout kSearchBar{kWidth, kBarHeight, 180, 150, 450, 1400
 
 const QColor kGrey{192, 192, 192};
 
-// A borderless panel over the form's picture.
-QWidget* panel(const QString& objectName, QWidget* parent) {
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(objectName);
-    frame->setAutoFillBackground(false);
-    return frame;
-}
-
 // A white caption; `pointSize` 0 keeps the caption's own size.
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent,
                 double pointSize = 0, bool underlined = false) {
@@ -137,7 +129,7 @@ void Sale_Easy::buildHeadings() {
 }
 
 void Sale_Easy::buildDescription() {
-    m_descriptionFrame = panel(QStringLiteral("FrmDescription"), this);
+    m_descriptionFrame = FormParts::panel(QStringLiteral("FrmDescription"), this);
     place(m_descriptionFrame, 0, kDescriptionTop, kWidth, kDescriptionHeight);
 
     m_description = new QPlainTextEdit(m_descriptionFrame);
@@ -157,7 +149,7 @@ void Sale_Easy::buildDescription() {
 }
 
 void Sale_Easy::buildValue() {
-    m_valueFrame = panel(QStringLiteral("FrmValue"), this);
+    m_valueFrame = FormParts::panel(QStringLiteral("FrmValue"), this);
     place(m_valueFrame, 0, kValueTop, kWidth, kValueHeight);
 
     place(caption(QStringLiteral("LblValue"), QStringLiteral("Diguite el valor"), m_valueFrame),
