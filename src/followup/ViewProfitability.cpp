@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "FlexGrid.h"
+#include "FollowupParts.h"
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
@@ -52,8 +53,7 @@ constexpr int kStripTop = 9120;
 const QDate kEarliest(2000, 1, 1);
 const QDate kLatest(2099, 12, 31);
 
-const QColor kValueBack{192, 192, 192}; // &H00C0C0C0
-const QColor kValueText{0, 0, 64};      // &H00400000
+const QColor kValueText{0, 0, 64}; // &H00400000, the value boxes' text
 const QColor kPlannedBar{90, 120, 170};
 const QColor kRealBar{205, 140, 40};
 
@@ -83,29 +83,13 @@ QStringList amountCells(const C_Profitability::Amounts& a) {
             margin(a.realMargin())};
 }
 
-QLabel* title(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    return label;
-}
-
-// A bordered grey box showing a value, as the reconciliation screen shows its totals.
+// The reconciliation screen's value box, in the larger type of this screen's totals.
 QLabel* valueBox(const QString& objectName, QWidget* parent) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(objectName);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFrameShape(QFrame::Box);
-    box->setAutoFillBackground(true);
+    QLabel* box = FollowupParts::valueBox(objectName, parent);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(9.75);
     font.setBold(true);
     box->setFont(font);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, kValueBack);
-    palette.setColor(QPalette::WindowText, kValueText);
-    box->setPalette(palette);
     return box;
 }
 
@@ -186,7 +170,8 @@ void ViewProfitability::build() {
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
     place(exit, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kRowHeight);
 
-    place(title(QStringLiteral("LblJobs"), QStringLiteral("Rentabilidad por proyecto"), this),
+    place(FollowupParts::underlinedCaption(QStringLiteral("LblJobs"),
+                                           QStringLiteral("Rentabilidad por proyecto"), this),
           kMargin, kTitleTop, kLeftWidth, kTitleHeight);
     m_jobs = grid(QStringLiteral("GridList_Jobs"), C_Profitability::jobColumns(), this);
     place(m_jobs, kMargin, kGridTop, kLeftWidth, kJobsBottom - kGridTop);
@@ -218,8 +203,9 @@ void ViewProfitability::build() {
         left += step;
     }
 
-    place(title(QStringLiteral("LblMonths"), QStringLiteral("Rentabilidad por mes"), this), kMargin,
-          kLowerTitleTop, kLeftWidth, kTitleHeight);
+    place(FollowupParts::underlinedCaption(QStringLiteral("LblMonths"),
+                                           QStringLiteral("Rentabilidad por mes"), this),
+          kMargin, kLowerTitleTop, kLeftWidth, kTitleHeight);
     m_months = grid(QStringLiteral("GridList_Months"), C_Profitability::monthColumns(), this);
     place(m_months, kMargin, kLowerGridTop, kLeftWidth, kLowerGridBottom - kLowerGridTop);
 
@@ -232,7 +218,8 @@ void ViewProfitability::build() {
     m_chart->setRenderHint(QPainter::Antialiasing);
     place(m_chart, kRightLeft, kTitleTop, kRightWidth, kJobsBottom + 870 - kTitleTop);
 
-    place(title(QStringLiteral("LblMaterials"), QStringLiteral("Rentabilidad por material"), this),
+    place(FollowupParts::underlinedCaption(QStringLiteral("LblMaterials"),
+                                           QStringLiteral("Rentabilidad por material"), this),
           kRightLeft, kLowerTitleTop, kRightWidth, kTitleHeight);
     m_materials =
         grid(QStringLiteral("GridList_Materials"), C_Profitability::materialColumns(), this);

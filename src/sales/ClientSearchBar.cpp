@@ -14,31 +14,31 @@
 
 const QString ClientSearchBar::kChoose = MasterScreenParts::kChoose;
 
+const ClientSearchBar::Layout ClientSearchBar::kInvoiceLayout{10200, 600, 0, 60, 480, 1300, 2900};
+
 namespace {
 
-// Places inside the bar, in twips.
-constexpr int kTop = 60;
-constexpr int kHeight = 480;
-constexpr int kOptionWidth = 1300;
-constexpr int kListLeft = 2900;
+// The list's width, in twips: names need more room than document numbers.
 constexpr int kByDocument = 2500;
 constexpr int kByName = 5865;
-constexpr int kSearchWidth = 1300;
+constexpr int kOptionGap = 90;
 constexpr int kGap = 120;
 
 } // namespace
 
-ClientSearchBar::ClientSearchBar(QWidget* parent)
-    : QWidget(parent) {
+ClientSearchBar::ClientSearchBar(QWidget* parent, const Layout& layout)
+    : QWidget(parent)
+    , m_layout(layout) {
     setObjectName(QStringLiteral("FrmClient"));
-    setFixedSize(twips(kWidthTwips), twips(kHeightTwips));
+    setFixedSize(twips(layout.width), twips(layout.height));
 
     QPushButton* byDocument =
         FormParts::option(QStringLiteral("Opdoc"), QStringLiteral("Documento"), this);
-    place(byDocument, 0, kTop, kOptionWidth, kHeight);
+    place(byDocument, layout.left, layout.top, layout.buttonWidth, layout.rowHeight);
     QPushButton* byName =
         FormParts::option(QStringLiteral("OpName"), QStringLiteral("Nombre"), this);
-    place(byName, kOptionWidth + 90, kTop, kOptionWidth, kHeight);
+    place(byName, layout.left + layout.buttonWidth + kOptionGap, layout.top, layout.buttonWidth,
+          layout.rowHeight);
     m_byDocument = byDocument;
     m_byName = byName;
 
@@ -85,8 +85,9 @@ void ClientSearchBar::loadList(bool listByName) {
     m_search->clear();
     MasterScreenParts::choose(m_search);
     const int width = listByName ? kByName : kByDocument;
-    place(m_search, kListLeft, kTop, width, kHeight);
-    place(m_searchButton, kListLeft + width + kGap, kTop, kSearchWidth, kHeight);
+    const Layout& at = m_layout;
+    place(m_search, at.listLeft, at.top, width, at.rowHeight);
+    place(m_searchButton, at.listLeft + width + kGap, at.top, at.buttonWidth, at.rowHeight);
     // Only once there is a screen around it: the bar's own construction fills nothing, the
     // screen's load chooses the first mode.
     if (!m_byDocument->isChecked() && !m_byName->isChecked())

@@ -13,15 +13,28 @@ class QPushButton;
 // "Nombre" (OpName), the list of clients by document number or by name (CbnSearch) and
 // "BUSCAR" (BtnSearch). A screen reacts to searchClicked and asks load() for the client.
 // createClient() opens the client screen as the menu does; the list is then reloaded the next
-// time the focus enters it, so a client created meanwhile can be chosen.
+// time the focus enters it, so a client created meanwhile can be chosen. The screen places its
+// own "CREAR CLIENTE" and calls createClient() from it.
 class ClientSearchBar : public QWidget {
     Q_OBJECT
 public:
     static const QString kChoose; // "Seleccione..."
-    static constexpr int kWidthTwips = 10200;
-    static constexpr int kHeightTwips = 600;
 
-    explicit ClientSearchBar(QWidget* parent);
+    // Where the bar's controls sit, in twips; each screen keeps its own proportions. The list
+    // follows the second option, "BUSCAR" follows the list.
+    struct Layout {
+        int width;       // of the bar
+        int height;      // of the bar
+        int left;        // of "Documento"
+        int top;         // of the options, the list and "BUSCAR"
+        int rowHeight;   // of the options, the list and "BUSCAR"
+        int buttonWidth; // of each option and of "BUSCAR"
+        int listLeft;
+    };
+    // The quotation and invoice screen's bar.
+    static const Layout kInvoiceLayout;
+
+    explicit ClientSearchBar(QWidget* parent, const Layout& layout = kInvoiceLayout);
 
     QComboBox* list() const { return m_search; }
     bool byName() const;
@@ -48,6 +61,7 @@ private:
     QAbstractButton* m_byName = nullptr;
     QComboBox* m_search = nullptr;
     QPushButton* m_searchButton = nullptr;
+    Layout m_layout;
     // 1 after "CREAR CLIENTE": the list is reloaded when the focus next enters it.
     int Crear_client = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "C_Project.h"
+#include "ClientSearchBar.h"
 #include "Dates.h"
 #include "FieldChecks.h"
 #include "FormParts.h"
@@ -9,7 +10,6 @@
 #include "LoggedUser.h"
 #include "Messages.h"
 #include "Pictures.h"
-#include "SaleClientSearch.h"
 #include "Screens.h"
 #include "Twips.h"
 
@@ -45,15 +45,10 @@ constexpr int kValueHeight = 600;
 constexpr int kFooterTop = 3250;
 constexpr int kFooterHeight = 1020;
 
-const QColor kGrey{192, 192, 192};
+// The search bar across the top of the form.
+const ClientSearchBar::Layout kSearchBar{kWidth, kBarHeight, 180, 150, 450, 1400, 3300};
 
-// A borderless panel over the form's picture.
-QWidget* panel(const QString& objectName, QWidget* parent) {
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(objectName);
-    frame->setAutoFillBackground(false);
-    return frame;
-}
+const QColor kGrey{192, 192, 192};
 
 // A white caption; `pointSize` 0 keeps the caption's own size.
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent,
@@ -97,9 +92,12 @@ Sale_Easy::Sale_Easy(QWidget* parent)
 }
 
 void Sale_Easy::build() {
-    m_clientSearch = new SaleClientSearch(this);
-    place(m_clientSearch, 0, 0, kWidth, kBarHeight);
-    connect(m_clientSearch, &SaleClientSearch::searchRequested, this, &Sale_Easy::BtnSearch_Click);
+    m_clientSearch = new ClientSearchBar(this, kSearchBar);
+    m_clientSearch->move(0, 0);
+    m_createClient =
+        FormParts::button(QStringLiteral("BtnCreateClient"), QStringLiteral("CREAR CLIENTE"), this);
+    connect(m_clientSearch, &ClientSearchBar::searchClicked, this, &Sale_Easy::BtnSearch_Click);
+    connect(m_createClient, &QPushButton::clicked, m_clientSearch, &ClientSearchBar::createClient);
 
     buildHeadings();
     buildDescription();
@@ -110,7 +108,7 @@ void Sale_Easy::build() {
                         findChild<QWidget*>(QStringLiteral("OpName")),
                         m_clientSearch->list(),
                         findChild<QWidget*>(QStringLiteral("BtnSearch")),
-                        m_clientSearch->createClientButton(),
+                        m_createClient,
                         m_description,
                         m_value,
                         m_create,
@@ -127,11 +125,11 @@ void Sale_Easy::buildHeadings() {
     m_clientHeading = caption(QStringLiteral("LbltittleInfo"), QString(), this, 0, true);
     m_clientHeading->setWordWrap(true);
     place(m_clientHeading, 3800, kHeadingTop, 5250, kHeadingHeight);
-    place(m_clientSearch->createClientButton(), 9200, kHeadingTop + 15, 2150, 450);
+    place(m_createClient, 9200, kHeadingTop + 15, 2150, 450);
 }
 
 void Sale_Easy::buildDescription() {
-    m_descriptionFrame = panel(QStringLiteral("FrmDescription"), this);
+    m_descriptionFrame = FormParts::panel(QStringLiteral("FrmDescription"), this);
     place(m_descriptionFrame, 0, kDescriptionTop, kWidth, kDescriptionHeight);
 
     m_description = new QPlainTextEdit(m_descriptionFrame);
@@ -151,7 +149,7 @@ void Sale_Easy::buildDescription() {
 }
 
 void Sale_Easy::buildValue() {
-    m_valueFrame = panel(QStringLiteral("FrmValue"), this);
+    m_valueFrame = FormParts::panel(QStringLiteral("FrmValue"), this);
     place(m_valueFrame, 0, kValueTop, kWidth, kValueHeight);
 
     place(caption(QStringLiteral("LblValue"), QStringLiteral("Diguite el valor"), m_valueFrame),
@@ -206,11 +204,11 @@ void Sale_Easy::BtnSearch_Click() {
         return;
     }
     // A text no client holds: the lookup has said so; the client and number shown stay.
-    const std::optional<SaleClientSearch::Found> found = m_clientSearch->find();
+    const std::optional<SaleClient> found = m_clientSearch->load();
     if (!found)
         return;
     m_clientId = found->id;
-    m_clientHeading->setText(QStringLiteral("CLIENTE: ") + found->row.text(0, 0));
+    m_clientHeading->setText(QStringLiteral("CLIENTE: ") + found->name);
     m_number->setText(QString::number(C_Project().Next_Number(GType_operation)));
 }
 
@@ -218,9 +216,13 @@ void Sale_Easy::TxtValue_Change() {
     m_valueView->setText(Amounts::display(Amounts::read(m_value->text())));
 }
 
+bool Sale_Easy::nothingChosen() const {
+    return m_clientSearch->list()->currentText() == ClientSearchBar::kChoose;
+}
+
 int Sale_Easy::ValidateCampos(int verificar) {
     if (verificar == 1) {
-        if (!m_clientSearch->nothingChosen())
+        if (!nothingChosen())
             return 0;
         Messages::show(kNoClientChosen, Messages::Icon::Warning, Messages::Buttons::Ok,
                        QStringLiteral("Información!"));
@@ -229,7 +231,7 @@ int Sale_Easy::ValidateCampos(int verificar) {
     if (verificar != 2)
         return 0;
     // A client counts only once "BUSCAR" has loaded one.
-    const bool clientMissing = m_clientSearch->nothingChosen() || m_clientId == 0;
+    const bool clientMissing = nothingChosen() || m_clientId == 0;
     const bool descriptionMissing = m_description->toPlainText().trimmed().isEmpty();
     // Zero never stays in the box (it is regrouped away); a pasted negative amount is no sale.
     const bool valueMissing = Amounts::read(m_value->text()) <= 0;

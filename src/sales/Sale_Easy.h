@@ -9,7 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class SaleClientSearch;
+class ClientSearchBar;
 
 // The minimum sale: a small direct sale to a known client for one lump amount, with a free
 // description. "BUSCAR" loads the client and proposes the sale's number; "VENTA" stores the
@@ -44,15 +44,18 @@ private:
     void TxtValue_Change();
     void BtnCreate_Click();
     int ValidateCampos(int verificar);
+    // The client list still shows "Seleccione...".
+    bool nothingChosen() const;
     void G_Venta();
     void TimerEnd_Timer();
     void BtnExit_Click();
 
     void refuse(const QString& text);
 
-    SaleClientSearch* m_clientSearch = nullptr; // FrmClient and BtnCreateClient
-    QLabel* m_clientHeading = nullptr;          // LbltittleInfo
-    QWidget* m_descriptionFrame = nullptr;      // FrmDescription
+    ClientSearchBar* m_clientSearch = nullptr; // FrmClient
+    QPushButton* m_createClient = nullptr;
+    QLabel* m_clientHeading = nullptr;     // LbltittleInfo
+    QWidget* m_descriptionFrame = nullptr; // FrmDescription
     QPlainTextEdit* m_description = nullptr;
     QLabel* m_titleNumber = nullptr; // Lbltitle_in
     QLabel* m_number = nullptr;      // LblNumber

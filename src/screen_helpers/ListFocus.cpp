@@ -1,8 +1,8 @@
 #include "ListFocus.h"
 
-#include <QAbstractItemView>
+#include "FormParts.h"
+
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -33,16 +33,11 @@ bool ListFocus::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             emit chosen();
     }
-    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool dropDownOpen = m_list->view()->isVisible();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !dropDownOpen) {
-            if (type == QEvent::FocusIn)
-                emit entered();
-            else
-                emit chosen();
-        }
+    if (FormParts::userMovedFocus(m_list, event)) {
+        if (type == QEvent::FocusIn)
+            emit entered();
+        else
+            emit chosen();
     }
     return QObject::eventFilter(watched, event);
 }
