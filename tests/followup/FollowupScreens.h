@@ -4,6 +4,7 @@
 #include "FlexGrid.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
+#include "ScreenTestSupport.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
 
@@ -80,26 +81,13 @@ struct Workshop {
     MenuCarpenter* main = nullptr;
 };
 
-template <typename T> T* child(QWidget* form, const char* name) {
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no control %s", name);
-    return found;
-}
+using ScreenTest::box;
+using ScreenTest::button;
+using ScreenTest::child;
+using ScreenTest::click;
+using ScreenTest::label;
 inline FlexGrid* grid(QWidget* form, const char* name) {
     return child<FlexGrid>(form, name);
-}
-inline QLabel* label(QWidget* form, const char* name) {
-    return child<QLabel>(form, name);
-}
-inline QLineEdit* box(QWidget* form, const char* name) {
-    return child<QLineEdit>(form, name);
-}
-inline QPushButton* button(QWidget* form, const char* name) {
-    return child<QPushButton>(form, name);
-}
-inline void click(QWidget* form, const char* name) {
-    QTest::mouseClick(button(form, name), Qt::LeftButton);
 }
 
 // A mouse click on a data cell of a grid (row 1 is the first data row).
