@@ -53,6 +53,8 @@ constexpr int kNickListWidth = 2500;
 QAbstractButton* option(const QString& objectName, const QString& text, const QColor& back,
                         const QColor& fore, QWidget* parent) {
     QPushButton* button = FormParts::option(objectName, text, parent);
+    // These options carry colours of their own: the shared pressed look would paint over them.
+    button->setStyleSheet(QString());
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, back);
     palette.setColor(QPalette::ButtonText, fore);
