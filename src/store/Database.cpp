@@ -1,106 +1,136 @@
 #include "Database.h"
 
 #include "C_Connections.h"
+#include "Engine.h"
 #include "Messages.h"
 
-#include <QAtomicInteger>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
+#include <map>
 
 namespace Db {
 namespace {
 
-// SQLite's primary result codes that the error-report convention tells apart.
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteCantOpen = 14;
-constexpr int kSqliteNotADatabase = 26;
-int& busyTimeoutMs() {
-    static int milliseconds = 5000;
-    return milliseconds;
-}
+using Engine::Failure;
 
-struct Failure {
-    enum Kind { NoRow, Timeout, CannotOpen, Other };
-    Kind kind = Other;
-    qint64 number = 0;
-    QString description;
+// Connections are kept: one per thread and connection string, opened on first use and kept
+// for the thread's life. A connection is opened anew when its file was removed or replaced,
+// and after a failure that says it is broken. While a transaction holds a thread's connection,
+// any other use of the same string on that thread gets a connection of its own for that one
+// use, so nothing joins a transaction by accident.
+struct Kept {
+    std::unique_ptr<Engine::Connection> connection;
+    bool held = false;
 };
 
-Failure fromSqlError(const QSqlError& error) {
-    bool known = false;
-    const int code = error.nativeErrorCode().toInt(&known);
-    const QString description =
-        error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (!known)
-        return {Failure::Other, -1, description};
-    switch (code & 0xff) {
-    case kSqliteBusy:
-    case kSqliteLocked:
-        return {Failure::Timeout, code, description};
-    case kSqliteCantOpen:
-    case kSqliteNotADatabase:
-        return {Failure::CannotOpen, code, description};
-    default:
-        return {Failure::Other, code, description};
-    }
-}
-
-QString uniqueConnectionName() {
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("tarvelo-%1").arg(++counter);
-}
-
-// One named connection for the length of one operation. Queries made on it must be gone
-// before it is: callers declare their queries after it, in the same or an inner scope.
-class Connection {
+class KeptConnections {
 public:
-    explicit Connection(const QString& connectionString)
-        : m_name(uniqueConnectionName()) {
-        const C_Connections::Target target = C_Connections::parse(connectionString);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        if (target.path.isEmpty()) {
-            m_failure = Failure{Failure::CannotOpen, kSqliteCantOpen,
-                                QStringLiteral("unknown connection string")};
-            return;
-        }
-        // Only the installation string may create the file; mode=ro and mode=rw never do.
-        QString uri = QUrl::fromLocalFile(target.path).toString(QUrl::FullyEncoded);
-        uri += target.create     ? QStringLiteral("?mode=rwc")
-               : target.readOnly ? QStringLiteral("?mode=ro")
-                                 : QStringLiteral("?mode=rw");
-        db.setDatabaseName(uri);
-        QString options =
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs());
-        if (target.readOnly)
-            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options);
-        if (!db.open()) {
-            m_failure = fromSqlError(db.lastError());
-            m_failure->kind = Failure::CannotOpen;
+    ~KeptConnections() { closeIdle(); }
+
+    std::map<QString, Kept>& all() { return m_kept; }
+
+    // Read-only connections close first: the last connection to close writes the log back
+    // into the file, which a read-only one cannot do.
+    void closeIdle() {
+        for (bool readOnly : {true, false}) {
+            for (auto it = m_kept.begin(); it != m_kept.end();) {
+                if (!it->second.held && it->second.connection->readOnly() == readOnly)
+                    it = m_kept.erase(it);
+                else
+                    ++it;
+            }
         }
     }
-
-    ~Connection() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    const std::optional<Failure>& failure() const { return m_failure; }
 
 private:
-    QString m_name;
-    std::optional<Failure> m_failure;
+    std::map<QString, Kept> m_kept;
+};
+
+thread_local KeptConnections t_kept;
+
+// A connection lent to one operation or one transaction. Queries made on it must be gone
+// before the lease is: callers declare their queries after it, in the same or an inner scope.
+class Lease {
+public:
+    enum class Use {
+        Once,  // one statement
+        Held,  // a transaction: nobody else gets the kept connection until it ends
+        Alone, // a connection of its own that is closed again (a look at a doubtful file)
+    };
+
+    Lease(const QString& connectionString, Use use) {
+        const C_Connections::Target target = C_Connections::parse(connectionString);
+        if (use == Use::Alone || target.path.isEmpty() || target.create) {
+            ownConnection(target);
+            return;
+        }
+        auto& kept = t_kept.all();
+        auto it = kept.find(connectionString);
+        if (it != kept.end() && it->second.held) {
+            ownConnection(target);
+            return;
+        }
+        if (it != kept.end() && !it->second.connection->reachesItsFile()) {
+            kept.erase(it);
+            it = kept.end();
+        }
+        if (it == kept.end()) {
+            auto opened = std::make_unique<Engine::Connection>(target);
+            if (opened->failure()) {
+                // Not kept: the next use tries again.
+                m_own = std::move(opened);
+                m_connection = m_own.get();
+                return;
+            }
+            it = kept.emplace(connectionString, Kept{std::move(opened), false}).first;
+        }
+        m_key = connectionString;
+        m_connection = it->second.connection.get();
+        if (use == Use::Held) {
+            it->second.held = true;
+            m_held = true;
+        }
+    }
+
+    ~Lease() {
+        if (m_key.isEmpty())
+            return;
+        auto& kept = t_kept.all();
+        const auto it = kept.find(m_key);
+        if (it == kept.end())
+            return;
+        if (m_held)
+            it->second.held = false;
+        if (m_drop)
+            kept.erase(it);
+    }
+
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    Engine::Connection& connection() { return *m_connection; }
+    QSqlDatabase db() const { return m_connection->db(); }
+    const std::optional<Failure>& openFailure() const { return m_connection->failure(); }
+
+    // A failure met on the connection: a broken one is opened anew at the next use.
+    void met(const std::optional<Failure>& failure) {
+        if (failure && Engine::needsReopen(*failure))
+            m_drop = true;
+    }
+
+private:
+    void ownConnection(const C_Connections::Target& target) {
+        m_own = std::make_unique<Engine::Connection>(target);
+        m_connection = m_own.get();
+    }
+
+    Engine::Connection* m_connection = nullptr;
+    std::unique_ptr<Engine::Connection> m_own;
+    QString m_key;
+    bool m_held = false;
+    bool m_drop = false;
 };
 
 std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
@@ -108,12 +138,17 @@ std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
         return Failure{Failure::Other, 1, QStringLiteral("empty statement")};
     query.setForwardOnly(true);
     if (!query.prepare(statement.sql))
-        return fromSqlError(query.lastError());
+        return Engine::failureOf(query.lastError());
     for (const QVariant& value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        return fromSqlError(query.lastError());
+        return Engine::failureOf(query.lastError());
     return std::nullopt;
+}
+
+std::optional<Failure> runOn(const QSqlDatabase& db, const char* sql) {
+    QSqlQuery query(db);
+    return run(query, {QString::fromLatin1(sql), {}});
 }
 
 RecordArray readAll(QSqlQuery& query) {
@@ -126,18 +161,23 @@ RecordArray readAll(QSqlQuery& query) {
     return RecordArray(fields, std::move(cells));
 }
 
-// Runs one statement on a connection of its own; `take` reads what it needs from the query
-// while the connection is open. The connection is gone again before any failure is reported.
+// Runs one statement on the thread's connection; `take` reads what it needs from the query.
+// The query is gone again before any failure is reported.
 template <typename Take>
 std::optional<Failure> runOnce(const QString& connectionString, const Statement& statement,
-                               Take take) {
-    Connection connection(connectionString);
-    if (connection.failure())
-        return connection.failure();
-    QSqlQuery query(connection.db());
-    if (std::optional<Failure> failure = run(query, statement))
-        return failure;
-    return take(query);
+                               Take take, Lease::Use use = Lease::Use::Once) {
+    Lease lease(connectionString, use);
+    if (lease.openFailure())
+        return lease.openFailure();
+    std::optional<Failure> failure;
+    {
+        QSqlQuery query(lease.db());
+        failure = run(query, statement);
+        if (!failure)
+            failure = take(query);
+    }
+    lease.met(failure);
+    return failure;
 }
 
 void reportRead(const Failure& failure, const ReadReport& report) {
@@ -161,14 +201,22 @@ void reportRead(const Failure& failure, const ReadReport& report) {
                        .arg(failure.description));
 }
 
-void reportWrite(const Failure& failure) {
+void reportWrite(const Failure& failure, const WriteReport& report = {}) {
     const QString title = QStringLiteral("Error");
-    if (failure.kind == Failure::CannotOpen) {
+    switch (failure.kind) {
+    case Failure::CannotOpen:
         Messages::show(QStringLiteral("El archivo de la base de datos no existe! Revise su "
                                       "ubicación y vuelva a intentarlo."),
                        Messages::Icon::None, Messages::Buttons::Ok, title);
         Messages::endProgram();
         return;
+    case Failure::Timeout:
+        if (!report.silentTimeout)
+            Messages::show(kBusyText, Messages::Icon::Warning, Messages::Buttons::Ok, title);
+        return;
+    case Failure::NoRow:
+    case Failure::Other:
+        break;
     }
     Messages::show(QStringLiteral("Se ha producido un error desconocido.\r\nCódigo del error: "
                                   "%1\r\n %2")
@@ -177,10 +225,31 @@ void reportWrite(const Failure& failure) {
                    Messages::Icon::None, Messages::Buttons::Ok, title);
 }
 
+// The first statement of a write transaction takes the write lock, after giving way to a
+// writer that has been waiting for it.
+std::optional<Failure> beginWriting(Lease& lease) {
+    lease.connection().beginWrite();
+    std::optional<Failure> failure = runOn(lease.db(), "BEGIN IMMEDIATE");
+    lease.connection().writeBegun();
+    return failure;
+}
+
 } // namespace
 
 void setBusyTimeout(int milliseconds) {
-    busyTimeoutMs() = milliseconds;
+    Engine::setDefaultWait(milliseconds);
+}
+
+void closeConnections() {
+    t_kept.closeIdle();
+}
+
+ProgressTick::ProgressTick(std::function<void()> tick) {
+    Engine::setTick(std::move(tick));
+}
+
+ProgressTick::~ProgressTick() {
+    Engine::setTick({});
 }
 
 void reportUnexpected(qint64 number, const QString& description) {
@@ -188,22 +257,24 @@ void reportUnexpected(qint64 number, const QString& description) {
 }
 
 void reportCannotOpen(const QString& description) {
-    reportWrite(Failure{Failure::CannotOpen, kSqliteCantOpen, description});
+    reportWrite(Failure{Failure::CannotOpen, 14, description});
 }
 
 Probe probe(const QString& connectionString, const Statement& statement) {
     Probe result;
-    const std::optional<Failure> failure =
-        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+    const std::optional<Failure> failure = runOnce(
+        connectionString, statement,
+        [&](QSqlQuery& query) -> std::optional<Failure> {
             result.rows = readAll(query);
             return std::nullopt;
-        });
+        },
+        Lease::Use::Alone);
     if (!failure) {
         result.outcome = Probe::Read;
         return result;
     }
     result.description = failure->description;
-    if ((failure->number & 0xff) == kSqliteNotADatabase)
+    if (Engine::isNotADatabase(*failure))
         result.outcome = Probe::NotADatabase;
     else if (failure->kind == Failure::CannotOpen)
         result.outcome = Probe::CannotOpen;
@@ -254,11 +325,29 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
     return result;
 }
 
-QString writeStatement(const QString& connectionString, const Statement& statement) {
-    const std::optional<Failure> failure = runOnce(
-        connectionString, statement, [](QSqlQuery&) -> std::optional<Failure> { return {}; });
+QString writeStatement(const QString& connectionString, const Statement& statement,
+                       const WriteReport& report) {
+    std::optional<Failure> failure;
+    {
+        Lease lease(connectionString, Lease::Use::Once);
+        failure = lease.openFailure();
+        if (!failure) {
+            Engine::Connection& connection = lease.connection();
+            connection.setWaitLimit(report.waitMilliseconds);
+            connection.beginWrite();
+            {
+                QSqlQuery query(lease.db());
+                failure = run(query, statement);
+            }
+            connection.writeBegun();
+            connection.setWaitLimit(-1);
+            lease.met(failure);
+        }
+    }
+    if (report.timedOut)
+        *report.timedOut = failure && failure->kind == Failure::Timeout;
     if (failure) {
-        reportWrite(*failure);
+        reportWrite(*failure, report);
         return {};
     }
     return kOk;
@@ -266,34 +355,31 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
 
 struct WriteTransaction::State {
     explicit State(const QString& connectionString)
-        : connection(connectionString) {}
-    Connection connection;
+        : lease(connectionString, Lease::Use::Held) {}
+    Lease lease;
     std::optional<Failure> failure;
     bool begun = false;
     bool finished = false;
 
     // The transaction is begun by a statement of ours, so it ends by statements too (the
     // driver's own commit and rollback only know of transactions it began itself).
-    std::optional<Failure> end(const char* sql) {
-        QSqlQuery query(connection.db());
-        return run(query, {QString::fromLatin1(sql), {}});
-    }
+    std::optional<Failure> end(const char* sql) { return runOn(lease.db(), sql); }
     void rollback() { end("ROLLBACK"); }
 };
 
 WriteTransaction::WriteTransaction(const QString& connectionString)
     : d(std::make_unique<State>(connectionString)) {
-    d->failure = d->connection.failure();
+    d->failure = d->lease.openFailure();
     if (d->failure)
         return;
-    QSqlQuery begin(d->connection.db());
-    d->failure = run(begin, {QStringLiteral("BEGIN IMMEDIATE"), {}});
+    d->failure = beginWriting(d->lease);
     d->begun = !d->failure;
 }
 
 WriteTransaction::~WriteTransaction() {
     if (d->begun && !d->finished)
         d->rollback();
+    d->lease.met(d->failure);
 }
 
 bool WriteTransaction::ok() const {
@@ -301,17 +387,17 @@ bool WriteTransaction::ok() const {
 }
 
 bool WriteTransaction::exec(const Statement& statement) {
-    if (d->failure)
+    if (d->failure || d->finished)
         return false;
-    QSqlQuery query(d->connection.db());
+    QSqlQuery query(d->lease.db());
     d->failure = run(query, statement);
     return !d->failure;
 }
 
 std::optional<qint64> WriteTransaction::insert(const Statement& statement) {
-    if (d->failure)
+    if (d->failure || d->finished)
         return std::nullopt;
-    QSqlQuery query(d->connection.db());
+    QSqlQuery query(d->lease.db());
     d->failure = run(query, statement);
     if (d->failure)
         return std::nullopt;
@@ -325,9 +411,9 @@ std::optional<qint64> WriteTransaction::insert(const Statement& statement) {
 }
 
 std::optional<RecordArray> WriteTransaction::select(const Statement& statement) {
-    if (d->failure)
+    if (d->failure || d->finished)
         return std::nullopt;
-    QSqlQuery query(d->connection.db());
+    QSqlQuery query(d->lease.db());
     d->failure = run(query, statement);
     if (d->failure)
         return std::nullopt;
@@ -347,6 +433,63 @@ QString WriteTransaction::commit() {
         return {};
     }
     return kOk;
+}
+
+struct ReadTransaction::State {
+    explicit State(const QString& connectionString)
+        : lease(connectionString, Lease::Use::Held) {}
+    Lease lease;
+    std::optional<Failure> failure;
+    bool begun = false;
+    bool finished = false;
+};
+
+ReadTransaction::ReadTransaction(const QString& connectionString)
+    : d(std::make_unique<State>(connectionString)) {
+    d->failure = d->lease.openFailure();
+    if (d->failure)
+        return;
+    // A deferred transaction: its snapshot is taken by the first select and holds until the
+    // end, while the writers of other connections go on (the write-ahead log keeps both).
+    d->failure = runOn(d->lease.db(), "BEGIN");
+    d->begun = !d->failure;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (d->begun && !d->finished)
+        runOn(d->lease.db(), "ROLLBACK");
+    d->lease.met(d->failure);
+}
+
+bool ReadTransaction::ok() const {
+    return !d->failure;
+}
+
+std::optional<RecordArray> ReadTransaction::select(const Statement& statement) {
+    if (d->failure || d->finished)
+        return std::nullopt;
+    QSqlQuery query(d->lease.db());
+    d->failure = run(query, statement);
+    if (d->failure)
+        return std::nullopt;
+    return readAll(query);
+}
+
+bool ReadTransaction::finish(const ReadReport& report) {
+    if (d->finished)
+        return !d->failure;
+    d->finished = true;
+    if (d->begun) {
+        const std::optional<Failure> ended =
+            runOn(d->lease.db(), d->failure ? "ROLLBACK" : "COMMIT");
+        if (!d->failure)
+            d->failure = ended;
+    }
+    if (d->failure) {
+        reportRead(*d->failure, report);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Db

@@ -4,14 +4,16 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// The three ways the program talks to the database, and the transaction used where a
-// business save must be all or nothing. Each call opens its own connection on the file that
-// the connection string names, runs its statement and lets the connection go. Failures are
-// reported to the user here, by the one error-report convention, and the caller only sees an
-// empty result, a 0 or a missing "OK".
+// The three ways the program talks to the database, and the transactions used where a
+// business save must be all or nothing or several reads must agree. Every thread keeps one
+// connection for each connection string, opened on its first use and opened anew after a
+// failure that broke it or when the file was replaced. Failures are reported to the user here,
+// by the one error-report convention, and the caller only sees an empty result, a 0 or a
+// missing "OK".
 namespace Db {
 
 // One SQL statement and the values bound to its '?' placeholders, in order.
@@ -28,12 +30,37 @@ struct ReadReport {
     bool silentNoRow = false;   // finding no row is an answer, not a failure: no warning
 };
 
+// How a write reports its failures; the default is the write-side convention in full.
+struct WriteReport {
+    bool silentTimeout = false; // a busy database answers empty without a box
+    bool* timedOut = nullptr;   // when given, set to whether the write gave up on a busy database
+    int waitMilliseconds = -1;  // how long to wait for a busy database; negative: the default
+};
+
 // The result of a write statement or a transaction that went through.
 inline const QString kOk = QStringLiteral("OK");
+
+// The write side's box for a database that another counter held for longer than the wait.
+inline const QString kBusyText =
+    QStringLiteral("La base de datos está ocupada por otro puesto de trabajo y no respondió a "
+                   "tiempo; no se guardó nada. Espere un momento y vuelva a intentarlo.");
 
 // How long a statement waits for a database that another program holds locked before it
 // gives up with a time-out.
 void setBusyTimeout(int milliseconds);
+
+// Closes the calling thread's kept connections that no transaction holds (the next use opens
+// them again); before the program ends, the log is then written back into the file.
+void closeConnections();
+
+// While it lives, `tick` is called now and then during long statements on this thread.
+class ProgressTick {
+public:
+    explicit ProgressTick(std::function<void()> tick);
+    ~ProgressTick();
+    ProgressTick(const ProgressTick&) = delete;
+    ProgressTick& operator=(const ProgressTick&) = delete;
+};
 
 // The read side's box for a failure met outside a statement (a picture that cannot be
 // loaded, a value that is not there): "Ha ocurrido un error inesperado!" with number and text.
@@ -63,12 +90,14 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
                   const ReadReport& report);
 
 // "OK" when the statement ran (also when it matched no row), else empty after a report.
-QString writeStatement(const QString& connectionString, const Statement& statement);
+QString writeStatement(const QString& connectionString, const Statement& statement,
+                       const WriteReport& report = {});
 
-// A write transaction on one connection. It begins IMMEDIATE: the write lock is taken at the
-// start, so what it reads cannot change before it writes, and a second program on the same
-// file waits for the busy time-out instead of failing at its first write. After the first
-// failure every further step is skipped; commit() then rolls everything back, reports the
+// A write transaction on the thread's connection. It begins IMMEDIATE: the write lock is taken
+// at the start, so what it reads cannot change before it writes, and a second program on the
+// same file waits for its turn (at most the busy time-out) instead of failing at its first
+// write. A busy database that does not come free in time is reported by its own box. After the
+// first failure every further step is skipped; commit() then rolls everything back, reports the
 // failure by the write-side convention and answers empty. A transaction that is never
 // committed is rolled back.
 class WriteTransaction {
@@ -85,6 +114,26 @@ public:
     // Rows read inside the transaction; an empty RecordArray when none match.
     std::optional<RecordArray> select(const Statement& statement);
     QString commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Several reads that see one snapshot of the database: one connection, one read transaction.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const QString& connectionString);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    bool ok() const;
+    // Rows read inside the transaction; an empty RecordArray when none match; nullopt after
+    // the first failure (later selects are skipped).
+    std::optional<RecordArray> select(const Statement& statement);
+    // Ends the transaction; reports the first failure by the read-side convention (with
+    // `report`) and answers whether every select went through.
+    bool finish(const ReadReport& report = {});
 
 private:
     struct State;

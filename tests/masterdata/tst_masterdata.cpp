@@ -307,7 +307,12 @@ void TestMasterdata::entryListAnswersABusyDatabaseSilently() {
         locker.setDatabaseName(program.databasePath());
         QVERIFY(locker.open());
         QSqlQuery lock(locker);
+        // With the write-ahead log only the exclusive locking mode keeps readers out, and it
+        // is granted only while no other connection has the file open.
+        Db::closeConnections();
+        QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
         QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(lock.exec(QStringLiteral("SELECT count(*) FROM Config")));
 
         QVERIFY(!C_List_Price().Datos_Charge_S());
         QVERIFY(!program.messages().hasBoxes());

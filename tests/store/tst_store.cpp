@@ -19,14 +19,18 @@ namespace {
 
 const QString kUnexpected = QStringLiteral("Ha ocurrido un error inesperado!\rError ");
 
-// Holds an exclusive lock on the database file for as long as it lives.
+// Holds an exclusive lock on the database file for as long as it lives. With the write-ahead
+// log an exclusive transaction keeps only writers out; the exclusive locking mode keeps
+// readers out as well.
 class ExclusiveLock {
 public:
     explicit ExclusiveLock(const QString& path) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
         db.setDatabaseName(path);
         db.open();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
         QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM Config"));
     }
     ~ExclusiveLock() {
         {

@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include "Database.h"
 #include "MenuCarpenter.h"
 #include "Messages.h"
 #include "PasswordHash.h"
@@ -78,6 +79,8 @@ TestProgram::~TestProgram() {
         (m_messages.hasBoxes() || !m_messages.problems().isEmpty()))
         QTest::qFail(qPrintable(m_messages.describe()), __FILE__, __LINE__);
     Session::instance().logOut();
+    // The folder goes with the test: so do the connections the program kept on its file.
+    Db::closeConnections();
     if (Messages::presenter() == &m_messages)
         Messages::setPresenter(nullptr);
 }

@@ -1,0 +1,332 @@
+// The SQLite engine: a database file opened through Qt's QSQLITE driver, with the driver's
+// handle used for what Qt SQL does not offer (a fair busy handler and a progress tick).
+#include "Engine.h"
+
+#include <QAtomicInteger>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
+#include <QVariant>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine {
+namespace {
+
+int& defaultWaitMs() {
+    static int milliseconds = 5000;
+    return milliseconds;
+}
+
+thread_local std::function<void()> t_tick;
+thread_local QElapsedTimer t_sinceTick;
+
+// A tick at most this often, however many statements run.
+constexpr qint64 kTickEveryMs = 30;
+// SQLite calls the progress handler after this many of its virtual machine's steps.
+constexpr int kStepsPerProgressCall = 4000;
+
+// While a writer waits for the lock it polls this often; the holder gives way at most this
+// long to a writer that says it waits (it may have gone without a word: killed, or suspended).
+constexpr unsigned long kPollMicroseconds = 200;
+constexpr qint64 kGiveWayAtMostMs = 50;
+
+QString uniqueConnectionName() {
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tarvelo-%1").arg(++counter);
+}
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+std::optional<FileId> fileId(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileId{info.st_dev, info.st_ino};
+}
+
+} // namespace
+
+// Writers that wait for the lock say so with a shared lock on the first byte of a small file
+// beside the database ("-turn"). Locks of open file descriptions tell apart the connections of
+// one process as well as the processes, and the system lets them go when a process dies, so a
+// killed program never leaves a word behind. Where the system has no such locks, writers
+// simply wait for the lock.
+class Turn {
+public:
+    explicit Turn(QString path)
+        : m_path(std::move(path)) {}
+    ~Turn() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+    void sayWaiting() {
+#ifdef F_OFD_SETLK
+        if (m_saying || !open(true))
+            return;
+        struct flock lock = range(F_RDLCK);
+        m_saying = ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+#endif
+    }
+
+    void stopWaiting() {
+#ifdef F_OFD_SETLK
+        if (!m_saying)
+            return;
+        struct flock lock = range(F_UNLCK);
+        ::fcntl(m_fd, F_OFD_SETLK, &lock);
+        m_saying = false;
+#endif
+    }
+
+    // Waits while another connection says it waits, for a short while at most.
+    void giveWay() {
+#ifdef F_OFD_SETLK
+        if (!open(false))
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        while (othersWaiting() && timer.elapsed() < kGiveWayAtMostMs)
+            QThread::usleep(kPollMicroseconds / 2);
+#endif
+    }
+
+private:
+#ifdef F_OFD_SETLK
+    static struct flock range(short type) {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        return lock;
+    }
+
+    bool othersWaiting() const {
+        struct flock lock = range(F_WRLCK);
+        return ::fcntl(m_fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    }
+
+    // The file is made by the first writer that has to wait: a workshop with one counter
+    // never gets it. It holds no data; only its owner may open it, like the database.
+    bool open(bool create) {
+        if (m_fd >= 0)
+            return true;
+        const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+        m_fd = ::open(QFile::encodeName(m_path).constData(), flags, S_IRUSR | S_IWUSR);
+        return m_fd >= 0;
+    }
+#endif
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_saying = false;
+};
+
+struct Connection::State {
+    QString name = uniqueConnectionName();
+    C_Connections::Target target;
+    std::optional<Failure> failure;
+    std::optional<FileId> file;
+    sqlite3* handle = nullptr;
+    int waitLimitMs = -1;
+    bool writing = false;
+    QElapsedTimer waiting;
+    std::unique_ptr<Turn> turn;
+
+    int waitLimit() const { return waitLimitMs >= 0 ? waitLimitMs : defaultWaitMs(); }
+};
+
+namespace {
+
+// SQLite's own busy time-out sleeps longer and longer (up to 100 ms at a time), so a writer
+// that waits keeps missing the moments between another writer's transactions. This one polls
+// briefly and, while it waits for the write lock, says so, so that the other gives way.
+int onBusy(void* data, int calls) {
+    auto* state = static_cast<Connection::State*>(data);
+    if (calls == 0) {
+        state->waiting.start();
+        if (state->writing && state->turn)
+            state->turn->sayWaiting();
+    }
+    if (state->waiting.elapsed() >= state->waitLimit())
+        return 0;
+    QThread::usleep(kPollMicroseconds);
+    return 1;
+}
+
+int onProgress(void*) {
+    if (t_tick && (!t_sinceTick.isValid() || t_sinceTick.elapsed() >= kTickEveryMs)) {
+        t_sinceTick.start();
+        t_tick();
+    }
+    return 0;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// SQLite's primary result codes that the error-report convention tells apart.
+constexpr int kSqlitePerm = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoErr = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADatabase = 26;
+
+} // namespace
+
+Failure failureOf(const QSqlError& error) {
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known);
+    const QString description =
+        error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!known)
+        return {Failure::Other, -1, description};
+    switch (code & 0xff) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return {Failure::Timeout, code, description};
+    case kSqliteCantOpen:
+    case kSqliteNotADatabase:
+        return {Failure::CannotOpen, code, description};
+    default:
+        return {Failure::Other, code, description};
+    }
+}
+
+bool isNotADatabase(const Failure& failure) {
+    return (failure.number & 0xff) == kSqliteNotADatabase;
+}
+
+bool needsReopen(const Failure& failure) {
+    if (failure.kind == Failure::CannotOpen)
+        return true;
+    switch (failure.number & 0xff) {
+    case kSqlitePerm:
+    case kSqliteReadOnly:
+    case kSqliteIoErr:
+    case kSqliteCorrupt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void setDefaultWait(int milliseconds) {
+    defaultWaitMs() = milliseconds;
+}
+
+void setTick(std::function<void()> tick) {
+    t_tick = std::move(tick);
+    t_sinceTick.invalidate();
+}
+
+Connection::Connection(const C_Connections::Target& target)
+    : d(std::make_unique<State>()) {
+    d->target = target;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name);
+    if (target.path.isEmpty()) {
+        d->failure = Failure{Failure::CannotOpen, kSqliteCantOpen,
+                             QStringLiteral("unknown connection string")};
+        return;
+    }
+    // Only the installation string may create the file; mode=ro and mode=rw never do.
+    QString uri = QUrl::fromLocalFile(target.path).toString(QUrl::FullyEncoded);
+    uri += target.create     ? QStringLiteral("?mode=rwc")
+           : target.readOnly ? QStringLiteral("?mode=ro")
+                             : QStringLiteral("?mode=rw");
+    db.setDatabaseName(uri);
+    db.setConnectOptions(target.readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                         : QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!db.open()) {
+        d->failure = failureOf(db.lastError());
+        d->failure->kind = Failure::CannotOpen;
+        return;
+    }
+    d->file = fileId(target.path);
+    d->handle = handleOf(db);
+    if (d->handle) {
+        sqlite3_busy_handler(d->handle, onBusy, d.get());
+        sqlite3_progress_handler(d->handle, kStepsPerProgressCall, onProgress, nullptr);
+    }
+    if (target.readOnly)
+        return;
+    d->turn = std::make_unique<Turn>(target.path + QStringLiteral("-turn"));
+    // The write-ahead log: readers never wait for a writer nor a writer for readers, and a
+    // commit writes its pages once. The file keeps the mode; changing it needs the file to
+    // itself, so a file that another program holds stays as it is until a later start.
+    QSqlQuery mode(db);
+    if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
+        mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        mode.finish();
+        d->waitLimitMs = 0;
+        static_cast<void>(mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        d->waitLimitMs = -1;
+    }
+}
+
+Connection::~Connection() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(d->name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(d->name);
+}
+
+QSqlDatabase Connection::db() const {
+    return QSqlDatabase::database(d->name, false);
+}
+
+bool Connection::readOnly() const {
+    return d->target.readOnly;
+}
+
+const std::optional<Failure>& Connection::failure() const {
+    return d->failure;
+}
+
+bool Connection::reachesItsFile() const {
+    if (d->failure || !d->file)
+        return false;
+    const std::optional<FileId> now = fileId(d->target.path);
+    return now && *now == *d->file;
+}
+
+void Connection::beginWrite() {
+    if (d->turn)
+        d->turn->giveWay();
+    d->writing = true;
+}
+
+void Connection::writeBegun() {
+    d->writing = false;
+    if (d->turn)
+        d->turn->stopWaiting();
+}
+
+void Connection::setWaitLimit(int milliseconds) {
+    d->waitLimitMs = milliseconds;
+}
+
+} // namespace Engine
