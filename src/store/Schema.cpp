@@ -6,11 +6,35 @@
 #include "ProgramFolder.h"
 #include "WallpaperPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
+
+namespace FileSync {
+
+bool path(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool file(const QString& filePath) {
+    return path(filePath, O_RDONLY);
+}
+
+bool folderOf(const QString& filePath) {
+    return path(QFileInfo(filePath).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+} // namespace FileSync
 
 // Text columns compare without regard to case, as the workshop's lookups always have;
 // passwords (hashes) compare exactly.
@@ -95,11 +119,13 @@ void addProjectCounters(Db::WriteTransaction& transaction) {
         transaction.exec(
             {QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) VALUES (?, 0)"),
              {QString::fromUtf8(kind)}});
+    // The last project whose number another project of its kind also holds: one pass over
+    // the projects grouped by kind and number (a sort), never each project against the others.
     const std::optional<RecordArray> shared = transaction.select(
-        {QStringLiteral("SELECT coalesce(max(p.Id), 0) FROM Project p WHERE EXISTS ("
-                        "SELECT 1 FROM Project q WHERE q.CampoType_Operator = "
-                        "p.CampoType_Operator AND q.Id_Operator = p.Id_Operator "
-                        "AND q.Id <> p.Id)"),
+        {QStringLiteral("SELECT coalesce(max(LastId), 0) FROM (SELECT max(Id) AS LastId "
+                        "FROM Project WHERE CampoType_Operator IS NOT NULL "
+                        "AND Id_Operator IS NOT NULL "
+                        "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1)"),
          {}});
     const qint64 lastShared = shared && !shared->isEmpty() ? shared->number(0, 0) : 0;
     // An index condition cannot take a bound value; the number is the program's own.
@@ -154,13 +180,24 @@ QVector<Migration> migrations() {
             {5, statements(version5)}};
 }
 
-void applyMigrations(Db::WriteTransaction& transaction, int fromVersion) {
+int migrationsAfter(int fromVersion) {
+    int count = 0;
+    for (const Migration& migration : migrations())
+        count += migration.version > fromVersion ? 1 : 0;
+    return count;
+}
+
+// `stepDone` is called after each migration.
+void applyMigrations(Db::WriteTransaction& transaction, int fromVersion,
+                     const std::function<void()>& stepDone = {}) {
     int reached = fromVersion;
     for (const Migration& migration : migrations()) {
         if (migration.version <= fromVersion)
             continue;
         migration.apply(transaction);
         reached = migration.version;
+        if (stepDone)
+            stepDone();
     }
     if (reached != fromVersion)
         transaction.exec({QStringLiteral("PRAGMA user_version = %1").arg(reached), {}});
@@ -188,6 +225,9 @@ Look look(const QString& connectionString) {
     }
     return found;
 }
+
+// A copy is written under its final name plus this ending and renamed once it is complete.
+const QString kUnfinished = QStringLiteral(".partial");
 
 // A name beside the database that no earlier copy holds yet.
 QString freeBackupPath(int version) {
@@ -292,29 +332,93 @@ bool createDatabase() {
     return true;
 }
 
-QString backupBeforeUpgrade() {
-    const Look found = look(C_Connections().StringConnect_Access_consult());
-    if (found.outcome != Db::Probe::Read || found.version >= currentVersion())
+namespace {
+
+QString backupBeforeUpgrade(int version) {
+    const QString path = freeBackupPath(version);
+    const QString unfinished = path + kUnfinished;
+    QFile::remove(unfinished);
+    // The copy holds the password hashes like the database: only its owner may read it. It is
+    // made empty with those rights first; the engine then fills the file it finds.
+    {
+        QFile file(unfinished);
+        if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            Db::reportCannotOpen(QStringLiteral("%1: %2").arg(unfinished, file.errorString()));
+            return {};
+        }
+    }
+    // Read through the consult connection: the copy is the file as last committed, with
+    // whatever the write-ahead log still holds.
+    if (Db::writeStatement(C_Connections().StringConnect_Access_consult(),
+                           {QStringLiteral("VACUUM INTO ?"), {unfinished}}) != Db::kOk) {
+        QFile::remove(unfinished);
         return {};
-    const QString path = freeBackupPath(found.version);
-    if (Db::writeStatement(C_Connections().StringConnect_Access(),
-                           {QStringLiteral("VACUUM INTO ?"), {path}}) != Db::kOk)
-        return QString();
+    }
+    // On the disk before it takes its name, and the name on the disk before the upgrade
+    // writes: a copy under its final name is always complete.
+    if (!FileSync::file(unfinished) || !QFile::rename(unfinished, path)) {
+        QFile::remove(unfinished);
+        Db::reportUnexpected(5, QStringLiteral("cannot write %1").arg(path));
+        return {};
+    }
+    FileSync::folderOf(path);
     return path;
 }
 
-bool upgrade() {
+void removeUnfinishedCopies() {
+    const QFileInfo database(ProgramFolder::databasePath());
+    QDir folder = database.dir();
+    const QStringList leftovers = folder.entryList(
+        {database.fileName() + QStringLiteral(".v*.bak") + kUnfinished + QLatin1Char('*')},
+        QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : leftovers)
+        folder.remove(name);
+}
+
+} // namespace
+
+bool upgrade(const Progress& progress) {
+    // Reading the version writes nothing, so a start with nothing to upgrade never waits for
+    // another counter that holds the write lock.
     const Look found = look(C_Connections().StringConnect_Access_consult());
-    if (found.outcome == Db::Probe::Read && found.version < currentVersion() &&
-        backupBeforeUpgrade().isEmpty())
+    if (found.outcome != Db::Probe::Read) {
+        Db::reportCannotOpen(found.description);
         return false;
+    }
+    if (found.version >= currentVersion())
+        return true;
+
+    // The copy, each migration and the commit.
+    const int steps = migrationsAfter(found.version) + 2;
+    int done = 0;
+    const auto tell = [&] {
+        if (progress)
+            progress(done, steps);
+    };
+    const Db::ProgressTick tick(tell);
+    tell();
     Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
+    // Another counter may have upgraded the file before this one got the lock.
     const std::optional<RecordArray> version =
         transaction.select({QStringLiteral("PRAGMA user_version"), {}});
     const int from = version && !version->isEmpty() ? int(version->number(0, 0)) : 0;
-    if (from < currentVersion())
-        applyMigrations(transaction, from);
-    return transaction.commit() == Db::kOk;
+    if (transaction.ok() && from < currentVersion()) {
+        // Only the holder of the write lock makes copies, so one that is not finished now
+        // was left by a program that ended while making it.
+        removeUnfinishedCopies();
+        if (backupBeforeUpgrade(from).isEmpty())
+            return false;
+        ++done;
+        tell();
+        applyMigrations(transaction, from, [&] {
+            ++done;
+            tell();
+        });
+    }
+    const bool committed = transaction.commit() == Db::kOk;
+    done = steps;
+    tell();
+    return committed;
 }
 
 } // namespace Schema

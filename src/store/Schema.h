@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The tables of the database file and their numbered versions. The version lives in the file
 // (SQLite's user_version); every start brings an older file up to date in one transaction.
@@ -37,13 +38,17 @@ FileCheck checkDatabase();
 // Failures are reported to the user.
 bool createDatabase();
 
-// Before an older file is brought up to date, a copy of it is written beside it
-// ("TARVELO_2003.mdb.v1.bak", or ".v1.2.bak" when that name is taken). The copy's path, or
-// empty when there was nothing to copy or the copy failed (reported).
-QString backupBeforeUpgrade();
+// How far an upgrade got: `done` of `steps`; called again now and then during a long step.
+using Progress = std::function<void(int done, int steps)>;
 
-// Applies the numbered changes a file is missing, after the backup copy. A file that cannot
-// be opened is reported and ends the program, as any write on it would.
-bool upgrade();
+// Brings an older file up to date. A file at the program's version is only read: nothing is
+// written, and another counter that holds the write lock is not waited for. Otherwise, with
+// the write lock held, a copy of the file as it was is written beside it
+// ("TARVELO_2003.mdb.v1.bak", or ".v1.2.bak" when that name is taken; readable by its owner
+// only, written under a temporary name and renamed once it is complete, a temporary copy
+// that a killed program left is removed), and the numbered changes it is missing are applied
+// in one transaction. A file that cannot be opened is reported and ends the program, as any
+// write on it would.
+bool upgrade(const Progress& progress = {});
 
 } // namespace Schema
