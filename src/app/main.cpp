@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "Messages.h"
 #include "ProgramLocale.h"
 #include "ProgramSetup.h"
@@ -17,13 +18,21 @@ int main(int argc, char* argv[]) {
     Messages::setPresenter(&presenter);
 
     // First run or upgrade, then a first user if there is none; the login's own load then
-    // lists the nicks and runs the quotation expiry once before anyone logs in.
+    // lists the nicks, and once its window is painted the quotation expiry runs, before
+    // anyone can log in.
     if (!Startup::prepareDatabase())
         return 1;
     if (!Startup::ensureFirstUser())
         return 0;
 
-    frmLogin login;
-    login.show();
-    return app.exec();
+    int result = 0;
+    {
+        frmLogin login;
+        login.show();
+        result = app.exec();
+    }
+    // The kept connections close while the application still exists; the last one writes the
+    // log back into the database file.
+    Db::closeConnections();
+    return result;
 }

@@ -35,9 +35,11 @@ Db::Statement C_ValidateQuote::expiryStatement(const QDate& today) {
             {Dates::toStored(today.addDays(-kValidDays))}};
 }
 
-void C_ValidateQuote::UpdateStateQuote() const {
+bool C_ValidateQuote::UpdateStateQuote(int waitMilliseconds) const {
+    bool timedOut = false;
     Db::writeStatement(C_Connections().StringConnect_Access(),
-                       expiryStatement(QDate::currentDate()));
+                       expiryStatement(QDate::currentDate()), {true, &timedOut, waitMilliseconds});
+    return !timedOut;
 }
 
 qint64 C_ValidateQuote::Q_SearchQuote() const {

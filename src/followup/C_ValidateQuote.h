@@ -15,8 +15,11 @@ public:
     static constexpr int kValidDays = 15;
 
     // Marks every quotation not yet expired that is past its validity, in one statement. A
-    // date that is not a calendar day written yyyy-MM-dd is left alone.
-    void UpdateStateQuote() const;
+    // date that is not a calendar day written yyyy-MM-dd is left alone. While another counter
+    // holds the database longer than the wait (milliseconds; negative: the store's default),
+    // nothing is marked and no box is shown: the answer is false and the quotations are still
+    // due for a later try.
+    bool UpdateStateQuote(int waitMilliseconds = -1) const;
 
     // The one statement of UpdateStateQuote for a given day: quotations stored before the day
     // fifteen days earlier that are not marked yet.

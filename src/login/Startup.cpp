@@ -6,10 +6,29 @@
 #include "Messages.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
+#include "UpgradeProgress.h"
 
 #include <QDir>
 
 namespace Startup {
+
+namespace {
+
+int& upgradeDialogDelay() {
+    static int milliseconds = UpgradeProgress::kDelayMilliseconds;
+    return milliseconds;
+}
+
+bool upgradeShowingProgress() {
+    UpgradeProgress progress(upgradeDialogDelay());
+    return Schema::upgrade([&](int done, int steps) { progress.update(done, steps); });
+}
+
+} // namespace
+
+void setUpgradeDialogDelay(int milliseconds) {
+    upgradeDialogDelay() = milliseconds;
+}
 
 bool prepareDatabase() {
     const Schema::FileCheck check = Schema::checkDatabase();
@@ -18,7 +37,7 @@ bool prepareDatabase() {
     case Schema::FileState::New:
         return Schema::createDatabase() && Schema::upgrade();
     case Schema::FileState::Ours:
-        return Schema::upgrade();
+        return upgradeShowingProgress();
     case Schema::FileState::Newer:
         Messages::show(QStringLiteral("La base de datos es de una versión más nueva del programa "
                                       "(versión %1; este programa llega a la %2). Instale la "

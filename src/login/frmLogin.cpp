@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -112,8 +113,24 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
 void frmLogin::Form_Load() {
     fillFromTable(m_userName, QStringLiteral("Users"), QStringLiteral("User"));
     FormParts::choose(m_userName);
+    // The quotation expiry follows the first paint (see paintEvent).
+}
 
-    C_ValidateQuote().UpdateStateQuote();
+// The window is on the screen before the expiry writes: on a workshop's first start it marks
+// thousands of quotations. It still runs before anyone can log in, on this same thread.
+void frmLogin::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (!m_expiryQueued) {
+        m_expiryQueued = true;
+        QTimer::singleShot(0, this, &frmLogin::expireQuotations);
+    }
+}
+
+void frmLogin::expireQuotations() {
+    // Another counter that holds the database for long only puts the expiry off: to the
+    // login, or else to the next start.
+    if (!m_expiryDone)
+        m_expiryDone = C_ValidateQuote().UpdateStateQuote(kExpiryWaitMilliseconds);
 }
 
 int frmLogin::ValidateCampos() const {
@@ -121,6 +138,7 @@ int frmLogin::ValidateCampos() const {
 }
 
 void frmLogin::cmdOK_Click() {
+    expireQuotations();
     if (ValidateCampos() == 1) {
         Messages::show(
             QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo"),

@@ -19,6 +19,8 @@ public:
 
     // The main window once a login succeeded.
     MenuCarpenter* mainWindow() const { return m_main; }
+    // Whether this start's quotation expiry has run (it follows the first paint).
+    bool quotationsExpired() const { return m_expiryDone; }
 
     int ValidateCampos() const;
     void Desabilita_Admin();
@@ -30,9 +32,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Form_Load();
+    void expireQuotations();
     void cmdOK_Click();
     void cmdCancel_Click();
     void setMenu(const char* name, bool visible, bool enabled);
@@ -42,5 +46,9 @@ private:
     QComboBox* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
     bool m_selectAfterClick = false;
+    bool m_expiryQueued = false;
+    bool m_expiryDone = false;
+    // How long the expiry waits for a database that another counter holds.
+    static constexpr int kExpiryWaitMilliseconds = 1000;
     QPointer<MenuCarpenter> m_main;
 };

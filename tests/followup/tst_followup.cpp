@@ -127,6 +127,10 @@ void TestFollowup::loginLoadExpiresQuotations() {
     const qint64 expired = addProject(program, kQuote, "valida", daysAgo(16));
     const qint64 valid = addProject(program, kQuote, "valida", daysAgo(15));
     frmLogin login;
+    // The expiry follows the login window's first paint.
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QTRY_VERIFY(login.quotationsExpired());
     QCOMPARE(stateOf(program, expired), QStringLiteral("Expiro"));
     QCOMPARE(stateOf(program, valid), QStringLiteral("valida"));
     QVERIFY(!login.LoginSucceeded);
