@@ -4,14 +4,21 @@
 #include "Schema.h"
 #include "Startup.h"
 #include "TestProgram.h"
+#include "UpgradeProgress.h"
 #include "frmLogin.h"
 
+#include "Database.h"
+#include "Dates.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <sys/stat.h>
 
 // What the start makes of the file in the database's place: a new database where there is
 // none (or an empty one), a refusal that leaves a foreign or newer file untouched, the
@@ -59,6 +66,78 @@ QStringList contents(const QString& path) {
     return out;
 }
 
+// The file as the first version left it, with a user, a client and an invoice.
+void makeVersion1(TestProgram& program) {
+    QVERIFY(program.exec("DROP INDEX Project_Kind_Number_Unique"));
+    QVERIFY(program.exec("DROP TABLE Project_Counter"));
+    QVERIFY(program.exec("PRAGMA user_version = 1"));
+    program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 0);
+    QVERIFY(program.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('LUIS', 0, 9)"));
+    QVERIFY(program.exec("INSERT INTO Project (CampoType_Operator, Id_Operator, Id_Client) "
+                         "VALUES ('Factura', 4, 1)"));
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// Another counter's write transaction, held until it goes.
+class HeldWriteLock {
+public:
+    explicit HeldWriteLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        db.open();
+        held = QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~HeldWriteLock() { release(); }
+    void release() {
+        if (!QSqlDatabase::contains(kName))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool held = false;
+
+private:
+    const QString kName = QStringLiteral("held-write-lock");
+};
+
+// Notes every progress window that is shown.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    int highestValue = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QLatin1String("UpgradeProgress")) {
+            ++shown;
+            highestValue = std::max(highestValue, static_cast<QProgressDialog*>(watched)->value());
+        }
+        return false;
+    }
+};
+
+qint64 addDueQuotation(TestProgram& program) {
+    program.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+                 "CreateDate) VALUES ('Cotización', 'valida', 1, 1, ?)",
+                 {Dates::toStored(QDate::currentDate().addDays(-20))});
+    return program.value("SELECT max(Id) FROM Project").toLongLong();
+}
+
+QString stateOf(TestProgram& program, qint64 id) {
+    return program.value("SELECT State_Project FROM Project WHERE Id = ?", {id}).toString();
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -70,6 +149,12 @@ private slots:
     void refusedFileStaysUntouched();
     void placeWithoutFileGivesTheDatabaseError();
     void upgradeKeepsACopyOfTheOlderFile();
+    void upgradeCopyIsForItsOwnerOnly();
+    void unfinishedCopyIsRemovedAndNeverNamed();
+    void longUpgradeShowsItsProgress();
+    void startBesideAHeldWriteLock();
+    void expiryFollowsTheFirstPaint();
+    void loginRunsAnExpiryNotYetRun();
 };
 
 void TestStartup::emptyFileBecomesACompleteDatabase_data() {
@@ -164,14 +249,7 @@ void TestStartup::placeWithoutFileGivesTheDatabaseError() {
 
 void TestStartup::upgradeKeepsACopyOfTheOlderFile() {
     TestProgram program;
-    // The file as the first version left it, with a client and an invoice.
-    QVERIFY(program.exec("DROP INDEX Project_Kind_Number_Unique"));
-    QVERIFY(program.exec("DROP TABLE Project_Counter"));
-    QVERIFY(program.exec("PRAGMA user_version = 1"));
-    program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 0);
-    QVERIFY(program.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('LUIS', 0, 9)"));
-    QVERIFY(program.exec("INSERT INTO Project (CampoType_Operator, Id_Operator, Id_Client) "
-                         "VALUES ('Factura', 4, 1)"));
+    makeVersion1(program);
     const QStringList before = contents(program.databasePath());
 
     QVERIFY(Startup::prepareDatabase());
@@ -184,6 +262,141 @@ void TestStartup::upgradeKeepsACopyOfTheOlderFile() {
     QVERIFY(QFile::remove(backup));
     QVERIFY(Startup::prepareDatabase());
     QVERIFY(!QFileInfo::exists(backup));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The copy holds the password hashes like the database does, and it is a whole database by
+// itself: nothing of it is left in a log beside it.
+void TestStartup::upgradeCopyIsForItsOwnerOnly() {
+    TestProgram program;
+    makeVersion1(program);
+    const QStringList before = contents(program.databasePath());
+    ::umask(022);
+    QVERIFY(Startup::prepareDatabase());
+    const QString backup = program.databasePath() + QStringLiteral(".v1.bak");
+    QCOMPARE(modeOf(backup), mode_t(0600));
+    QCOMPARE(modeOf(program.databasePath()), mode_t(0600));
+    QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-wal")));
+    QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-journal")));
+    QCOMPARE(contents(backup), before);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// A program killed while it copied left its unfinished copy: the next start removes it and
+// makes a whole one, which takes its name only once it is complete.
+void TestStartup::unfinishedCopyIsRemovedAndNeverNamed() {
+    TestProgram program;
+    makeVersion1(program);
+    const QString backup = program.databasePath() + QStringLiteral(".v1.bak");
+    const QStringList leftovers{backup + QStringLiteral(".partial"),
+                                backup + QStringLiteral(".partial-journal")};
+    for (const QString& leftover : leftovers)
+        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
+    const QStringList before = contents(program.databasePath());
+
+    QStringList seen;
+    QVERIFY(Schema::upgrade([&](int done, int steps) {
+        // Before the copy step is done there is no copy under the name; after it, a whole one.
+        const QFileInfo named(backup);
+        seen << QStringLiteral("%1/%2 %3")
+                    .arg(done)
+                    .arg(steps)
+                    .arg(!named.exists()              ? QStringLiteral("none")
+                         : contents(backup) == before ? QStringLiteral("whole")
+                                                      : QStringLiteral("broken"));
+    }));
+    QVERIFY(!seen.isEmpty());
+    for (const QString& step : seen) {
+        QVERIFY2(step.startsWith(QStringLiteral("0/")) ? step.endsWith(QStringLiteral("none"))
+                                                       : step.endsWith(QStringLiteral("whole")),
+                 qPrintable(seen.join(QStringLiteral(", "))));
+    }
+    for (const QString& leftover : leftovers)
+        QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
+    QCOMPARE(QDir(program.folder()).entryList({QStringLiteral("*.partial*")}), QStringList());
+    QCOMPARE(contents(backup), before);
+    QCOMPARE(program.value("PRAGMA user_version").toInt(), Schema::currentVersion());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestStartup::longUpgradeShowsItsProgress() {
+    TestProgram program;
+    makeVersion1(program);
+    ProgressWatch watch;
+    Startup::setUpgradeDialogDelay(0);
+    const bool prepared = Startup::prepareDatabase();
+    Startup::setUpgradeDialogDelay(UpgradeProgress::kDelayMilliseconds);
+    QVERIFY(prepared);
+    QCOMPARE(watch.shown, 1);
+    // The window is gone once the upgrade is done.
+    QTRY_VERIFY(!qApp->findChild<QProgressDialog*>(QStringLiteral("UpgradeProgress")));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(widget->objectName() != QLatin1String("UpgradeProgress"));
+
+    // A file already at the program's version shows nothing.
+    QVERIFY(Startup::prepareDatabase());
+    QCOMPARE(watch.shown, 1);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// Another counter holds the write lock for longer than any wait: the program still starts
+// without a box, since a file at its version is only read, and the quotation expiry that
+// cannot get the lock is put off to the login, where it runs once the lock is free.
+void TestStartup::startBesideAHeldWriteLock() {
+    TestProgram program;
+    program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
+    const qint64 due = addDueQuotation(program);
+    Db::setBusyTimeout(300);
+    HeldWriteLock other(program.databasePath());
+    QVERIFY(other.held);
+
+    QVERIFY(Startup::prepareDatabase());
+    QVERIFY(Startup::ensureFirstUser());
+    frmLogin login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QTest::qWait(1500); // the expiry's try after the first paint gives up silently
+    QVERIFY(!login.quotationsExpired());
+    QCOMPARE(stateOf(program, due), QStringLiteral("valida"));
+    QVERIFY(!program.messages().hasBoxes());
+
+    other.release();
+    QVERIFY(logIn(login, QStringLiteral("ANA"), QStringLiteral("clave")));
+    QVERIFY(login.quotationsExpired());
+    QCOMPARE(stateOf(program, due), QStringLiteral("Expiro"));
+    Db::setBusyTimeout(5000);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The expiry runs once the login window has painted, not while it loads: a program ended
+// before that leaves the quotations due for the next start.
+void TestStartup::expiryFollowsTheFirstPaint() {
+    TestProgram program;
+    program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
+    const qint64 due = addDueQuotation(program);
+    {
+        frmLogin ended;
+        QCoreApplication::processEvents();
+        QVERIFY(!ended.quotationsExpired());
+    }
+    QCOMPARE(stateOf(program, due), QStringLiteral("valida"));
+
+    frmLogin login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QTRY_VERIFY(login.quotationsExpired());
+    QCOMPARE(stateOf(program, due), QStringLiteral("Expiro"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestStartup::loginRunsAnExpiryNotYetRun() {
+    TestProgram program;
+    program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
+    const qint64 due = addDueQuotation(program);
+    frmLogin login;
+    QVERIFY(!login.quotationsExpired());
+    QVERIFY(logIn(login, QStringLiteral("ANA"), QStringLiteral("clave")));
+    QCOMPARE(stateOf(program, due), QStringLiteral("Expiro"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

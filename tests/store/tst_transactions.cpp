@@ -6,6 +6,10 @@
 #include "Schema.h"
 #include "TestProgram.h"
 
+#include "C_Connections.h"
+#include "Messages.h"
+
+#include <QMutex>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -50,14 +54,103 @@ private:
     QString m_path;
 };
 
+// Another counter's write transaction, held on this thread until it goes.
+class HeldWriteLock {
+public:
+    explicit HeldWriteLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        db.open();
+        held = QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~HeldWriteLock() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool held = false;
+
+private:
+    const QString kName = QStringLiteral("held-write-lock");
+};
+
+// Counts the boxes of several threads.
+class CountingPresenter : public Messages::Presenter {
+public:
+    Messages::Answer show(const Messages::Box& box) override {
+        QMutexLocker lock(&m_mutex);
+        texts << box.text;
+        return Messages::Answer::Ok;
+    }
+    void endProgram() override {}
+    QStringList texts;
+
+private:
+    QMutex m_mutex;
+};
+
+C_Project::Header invoiceHeader() {
+    C_Project::Header header;
+    header.CampoType_Operator = QStringLiteral("Factura");
+    header.Id_Client = 1;
+    header.CreateDate = QDate::currentDate();
+    header.Id_User = 1;
+    return header;
+}
+
+const QVector<C_Project::Line> kOneLine{
+    {QStringLiteral("MDF"), QStringLiteral("15 MM"), "1", "10", "10"}};
+
+// A counter on a thread of its own, saving invoices without pause until told to stop.
+class SavingCounter : public QThread {
+public:
+    QAtomicInt stop;
+    int saved = 0;
+    int failed = 0;
+
+protected:
+    void run() override {
+        while (!stop.loadRelaxed()) {
+            if (C_Project().Save_Project(invoiceHeader(), kOneLine))
+                ++saved;
+            else
+                ++failed;
+        }
+    }
+};
+
+QString data() {
+    return C_Connections().StringConnect_Access();
+}
+
+QString consult() {
+    return C_Connections().StringConnect_Access_consult();
+}
+
 } // namespace
 
 class TestTransactions : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void readThenWriteWaitsForTheOtherCounter_data();
     void readThenWriteWaitsForTheOtherCounter();
+    void busyDatabaseHasItsOwnBox_data();
+    void busyDatabaseHasItsOwnBox();
+    void quietWriteOnlyNotesTheBusyDatabase();
+    void readTransactionSeesOneSnapshot();
+    void readTransactionReportsItsFirstFailure();
+    void transactionKeepsItsConnectionToItself();
+    void replacedFileIsOpenedAnew();
+    void twoThreadsSavingTakeTurns();
 };
+
+void TestTransactions::cleanup() {
+    Db::setBusyTimeout(5000);
+}
 
 void TestTransactions::readThenWriteWaitsForTheOtherCounter_data() {
     QTest::addColumn<QString>("work");
@@ -115,6 +208,186 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
     QVERIFY(other.wait());
     QVERIFY(other.committed);
     QCOMPARE(program.value("SELECT Head FROM Config").toString(), QStringLiteral("otro mostrador"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestTransactions::busyDatabaseHasItsOwnBox_data() {
+    QTest::addColumn<QString>("work");
+    QTest::newRow("write statement") << "statement";
+    QTest::newRow("transaction") << "transaction";
+    QTest::newRow("invoice save") << "save";
+}
+
+// Another counter holds the write lock for longer than the wait: the write says so in words of
+// its own, never as an unknown error, nothing is written and the program goes on.
+void TestTransactions::busyDatabaseHasItsOwnBox() {
+    QFETCH(QString, work);
+    TestProgram program;
+    QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
+                         "VALUES (1, 'ANA', 0, '10')"));
+    Db::setBusyTimeout(100);
+    HeldWriteLock other(program.databasePath());
+    QVERIFY(other.held);
+    if (work == QLatin1String("statement")) {
+        QCOMPARE(Db::writeStatement(data(), {QStringLiteral("DELETE FROM Client"), {}}), QString());
+    } else if (work == QLatin1String("transaction")) {
+        Db::WriteTransaction transaction(data());
+        QVERIFY(!transaction.exec({QStringLiteral("DELETE FROM Client"), {}}));
+        QCOMPARE(transaction.commit(), QString());
+    } else {
+        QVERIFY(!C_Project().Save_Project(invoiceHeader(), kOneLine));
+    }
+    const Messages::Box box = program.messages().take();
+    QCOMPARE(box.text, Db::kBusyText);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.icon, Messages::Icon::Warning);
+    QCOMPARE(program.messages().endRequests(), 0);
+    QCOMPARE(program.value("SELECT count(*) FROM Client").toInt(), 1);
+    QCOMPARE(program.value("SELECT count(*) FROM Project").toInt(), 0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestTransactions::quietWriteOnlyNotesTheBusyDatabase() {
+    TestProgram program;
+    HeldWriteLock other(program.databasePath());
+    bool timedOut = false;
+    QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'x'"), {}},
+                                {true, &timedOut, 50}),
+             QString());
+    QVERIFY(timedOut);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// What another counter commits between two reads of one read transaction is not seen by the
+// second, and the other counter does not wait for the reader.
+void TestTransactions::readTransactionSeesOneSnapshot() {
+    TestProgram program;
+    const Db::Statement clients{QStringLiteral("SELECT count(*) FROM Client"), {}};
+    Db::ReadTransaction reads(consult());
+    const std::optional<RecordArray> before = reads.select(clients);
+    QVERIFY(before);
+    QCOMPARE(before->number(0, 0), 0);
+    QVERIFY(
+        program.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('ANA', 0, '1')"));
+    const std::optional<RecordArray> during = reads.select(clients);
+    QVERIFY(during);
+    QCOMPARE(during->number(0, 0), 0);
+    QVERIFY(reads.ok());
+    QVERIFY(reads.finish());
+    QCOMPARE(Db::valueFetch(consult(), clients, {}), 1);
+    // A select that matches nothing is an empty answer, not a failure.
+    Db::ReadTransaction none(consult());
+    const std::optional<RecordArray> nobody =
+        none.select({QStringLiteral("SELECT Id FROM Client WHERE Name = ?"), {"NADIE"}});
+    QVERIFY(nobody);
+    QVERIFY(nobody->isEmpty());
+    QVERIFY(none.finish());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestTransactions::readTransactionReportsItsFirstFailure() {
+    TestProgram program;
+    Db::ReadTransaction reads(consult());
+    QVERIFY(!reads.select({QStringLiteral("SELECT x FROM Nowhere"), {}}));
+    QVERIFY(!reads.ok());
+    // Later selects are skipped.
+    QVERIFY(!reads.select({QStringLiteral("SELECT count(*) FROM Client"), {}}));
+    QVERIFY(program.messages().boxes().isEmpty());
+    QVERIFY(!reads.finish());
+    const Messages::Box box = program.messages().take();
+    QVERIFY2(box.text.startsWith(QStringLiteral("Ha ocurrido un error inesperado!\rError 1: ")),
+             qPrintable(box.text));
+    QVERIFY(box.text.contains(QStringLiteral("no such table: Nowhere")));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// A read made on the same thread while a transaction is open does not join it: it sees what
+// is committed, and the transaction's rollback takes back only its own work.
+void TestTransactions::transactionKeepsItsConnectionToItself() {
+    TestProgram program;
+    const Db::Statement clients{QStringLiteral("SELECT count(*) FROM Client"), {}};
+    {
+        Db::WriteTransaction transaction(data());
+        QVERIFY(transaction.exec(
+            {QStringLiteral("INSERT INTO Client (Name, IdDocument) VALUES ('ANA', 0)"), {}}));
+        QCOMPARE(Db::valueFetch(data(), clients, {}), 0);
+        const std::optional<RecordArray> inside = transaction.select(clients);
+        QVERIFY(inside);
+        QCOMPARE(inside->number(0, 0), 1);
+    }
+    QCOMPARE(Db::valueFetch(data(), clients, {}), 0);
+    QCOMPARE(Db::writeStatement(data(), {QStringLiteral("INSERT INTO Client (Name, IdDocument) "
+                                                        "VALUES ('LUIS', 0)"),
+                                         {}}),
+             Db::kOk);
+    QCOMPARE(program.value("SELECT Name FROM Client").toString(), QStringLiteral("LUIS"));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The kept connection follows the file at the database's place: a copy put there (a restore)
+// is read at once, and a removed file is never created again.
+void TestTransactions::replacedFileIsOpenedAnew() {
+    TestProgram program;
+    const Db::Statement head{QStringLiteral("SELECT Head FROM Config WHERE Id = 1"), {}};
+    QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'ANTES'"), {}}),
+             Db::kOk);
+    QCOMPARE(Db::rowFetch(consult(), head, {})->text(0, 0), QStringLiteral("ANTES"));
+    const QString copy = program.folder() + QStringLiteral("/restaurada.mdb");
+    QVERIFY(program.exec("VACUUM INTO ?", {copy}));
+    {
+        const QString name = QStringLiteral("restore");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(copy);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE Config SET Head = 'COPIA'")));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    for (const char* ending : {"", "-wal", "-shm"})
+        QFile::remove(program.databasePath() + QLatin1String(ending));
+    QVERIFY(QFile::rename(copy, program.databasePath()));
+    QCOMPARE(Db::rowFetch(consult(), head, {})->text(0, 0), QStringLiteral("COPIA"));
+    QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'DESPUES'"), {}}),
+             Db::kOk);
+    QCOMPARE(program.value("SELECT Head FROM Config").toString(), QStringLiteral("DESPUES"));
+
+    QVERIFY(QFile::remove(program.databasePath()));
+    QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'X'"), {}}),
+             QString());
+    QVERIFY(program.messages().take().text.startsWith(
+        QStringLiteral("El archivo de la base de datos no existe!")));
+    QVERIFY(!QFile::exists(program.databasePath()));
+    program.messages().clear();
+}
+
+// Two counters on one file saving without pause: every save goes through with its own number,
+// and each thread's connections close when the thread ends.
+void TestTransactions::twoThreadsSavingTakeTurns() {
+    TestProgram program;
+    QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
+                         "VALUES (1, 'ANA', 0, '10')"));
+    const int connectionsBefore = QSqlDatabase::connectionNames().size();
+    CountingPresenter boxes;
+    Messages::setPresenter(&boxes);
+    SavingCounter first, second;
+    first.start();
+    second.start();
+    QTest::qWait(1500);
+    first.stop.storeRelaxed(1);
+    second.stop.storeRelaxed(1);
+    QVERIFY(first.wait());
+    QVERIFY(second.wait());
+    Messages::setPresenter(&program.messages());
+
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('\n'))));
+    QCOMPARE(first.failed + second.failed, 0);
+    QVERIFY(first.saved > 0 && second.saved > 0);
+    const int saved = first.saved + second.saved;
+    QCOMPARE(program.value("SELECT count(DISTINCT Id_Operator) FROM Project").toInt(), saved);
+    QCOMPARE(program.value("SELECT count(*) FROM Project_Detail").toInt(), saved);
+    // A thread's own connections close as the thread ends, just after wait() returns.
+    QTRY_COMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
