@@ -5,6 +5,7 @@
 #include "DocumentSample.h"
 #include "InvoiceDraft.h"
 #include "ProgramFolder.h"
+#include "SampleInvoice.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -18,39 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kLines = 15;
-
-InvoiceDraft invoice() {
-    InvoiceDraft draft;
-    draft.kind = QStringLiteral("Factura");
-    draft.client = {1,
-                    QStringLiteral("CARLOS O'BRIEN PÉREZ"),
-                    QStringLiteral("CÉDULA DE CIUDADANÍA"),
-                    QStringLiteral("1020304050"),
-                    QStringLiteral("CALLE 10 # 5-20 SUR"),
-                    QStringLiteral("3101234567"),
-                    QStringLiteral("CARLOS@CORREO.COM"),
-                    QString()};
-    draft.description = QStringLiteral("COCINA INTEGRAL EN ROBLE CON 6 PUERTAS");
-    draft.date = QDate::currentDate();
-    draft.daysText = QStringLiteral("10");
-    draft.days = 10;
-    draft.deliveryDate = draft.date.addDays(10);
-    qint64 neto = 0;
-    for (int i = 0; i < kLines; ++i) {
-        const qint64 price = 1000 * (i + 1) + 333;
-        const qint64 quantity = i % 4 + 1;
-        draft.lines.append({QStringLiteral("LAMINA TRIPLEX %1").arg(i + 1),
-                            QStringLiteral("9 MM 1.22 X 2.44 M"), price, quantity,
-                            price * quantity});
-        neto += price * quantity;
-    }
-    draft.totals = *InvoiceMath::compute(neto, {19, 0.3, 0.8}, true);
-    draft.deposit = draft.totals.suggestedDeposit;
-    draft.balance = draft.totals.total - draft.deposit;
-    return draft;
-}
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
@@ -117,7 +85,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: bench_invoice_save [ROUNDS]\n");
         return 2;
     }
-    const InvoiceDraft draft = invoice();
+    const InvoiceDraft draft = Bench::sampleInvoice();
 
     // The command-line program on a database of its own, made the same way.
     QTemporaryDir cliFolder;
@@ -161,7 +129,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("%d-line invoice, %d saves: %.3f ms per save; with its two documents %.3f ms "
                 "(%d saves)\n",
-                kLines, rounds, save, withDocuments, documentRounds);
+                Bench::kSampleLines, rounds, save, withDocuments, documentRounds);
 
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite.isEmpty()) {
@@ -193,7 +161,8 @@ int main(int argc, char* argv[]) {
     count.waitForFinished(-1);
     const QStringList counts = QString::fromUtf8(count.readAllStandardOutput())
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (counts != QStringList{QString::number(rounds), QString::number(rounds * kLines)}) {
+    if (counts !=
+        QStringList{QString::number(rounds), QString::number(rounds * Bench::kSampleLines)}) {
         std::fprintf(stderr, "sqlite3 stored %s\n", qPrintable(counts.join(QLatin1Char(' '))));
         return 1;
     }

@@ -1,10 +1,11 @@
-// Start-up to the shown login dialog, as separate processes: on a generated workshop (its first
-// start, with the quotation expiry to do, then a second start) against the same two starts on
-// an empty database, alternating, several rounds.
+// Start-up to the painted login dialog, as separate processes: on a generated workshop (its
+// first start, with the quotation expiry to do, then a second start) against the same two
+// starts on an empty database, alternating, several rounds.
 //   bench_startup [--rounds N] [--projects N] [--clients N]
 // Each start runs this program again with --start FOLDER, which goes through the program's own
-// start-up (database check and upgrade, first user, login dialog with its nick list and the
-// expiry) and says "shown" once the dialog is on screen.
+// start-up (database check and upgrade, first user, login dialog with its nick list) and says
+// "shown" once the dialog has painted, then "expired" once the quotation expiry that follows
+// the paint is done (before that, the login could not finish).
 #include "BenchSupport.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
@@ -13,10 +14,10 @@
 #include "frmLogin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <cstdlib>
 
 namespace {
@@ -31,6 +32,22 @@ public:
     void endProgram() override { std::exit(3); }
 };
 
+// The program's login dialog, saying when it has painted the first time.
+class TimedLogin : public frmLogin {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        frmLogin::paintEvent(event);
+        if (!m_painted) {
+            m_painted = true;
+            std::printf("shown\n");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    bool m_painted = false;
+};
+
 int startOnce(int argc, char* argv[], const QString& folder) {
     QApplication app(argc, argv);
     ProgramLocale::apply();
@@ -39,18 +56,22 @@ int startOnce(int argc, char* argv[], const QString& folder) {
     ProgramFolder::setPath(folder);
     if (!Startup::prepareDatabase() || !Startup::ensureFirstUser())
         return 1;
-    frmLogin login;
+    TimedLogin login;
     login.show();
-    while (!login.windowHandle() || !login.windowHandle()->isExposed())
-        QApplication::processEvents();
-    QApplication::processEvents(); // the first paint
-    std::printf("shown\n");
+    while (!login.quotationsExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("expired\n");
     std::fflush(stdout);
     return 0;
 }
 
-// Milliseconds from launching a start to its "shown"; negative when it failed.
-double timeStart(const QString& folder) {
+struct Start {
+    double shown = -1;   // milliseconds from the launch to the painted dialog
+    double expired = -1; // and to the end of the quotation expiry
+};
+
+// A start of the program on the database in `folder`; negative times when it failed.
+Start timeStart(const QString& folder) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
@@ -60,16 +81,21 @@ double timeStart(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), folder});
+    Start start;
     QByteArray out;
-    while (!out.contains("shown") && process.waitForReadyRead(120000))
+    while (!out.contains("expired") && process.waitForReadyRead(120000)) {
         out += process.readAllStandardOutput();
-    const double elapsed = Bench::msSince(timer);
-    process.waitForFinished(120000);
-    if (!out.contains("shown") || process.exitCode() != 0) {
-        std::fprintf(stderr, "the start in %s failed\n", qPrintable(folder));
-        return -1;
+        if (start.shown < 0 && out.contains("shown"))
+            start.shown = Bench::msSince(timer);
     }
-    return elapsed;
+    if (out.contains("expired"))
+        start.expired = Bench::msSince(timer);
+    process.waitForFinished(120000);
+    if (start.shown < 0 || start.expired < 0 || process.exitCode() != 0) {
+        std::fprintf(stderr, "the start in %s failed\n", qPrintable(folder));
+        return {};
+    }
+    return start;
 }
 
 int readOption(const QStringList& args, const QString& name, int fallback) {
@@ -101,25 +127,34 @@ int main(int argc, char* argv[]) {
     if (!Bench::prepare(workshop, empty, size))
         return 1;
 
-    QVector<double> firstWorkshop, secondWorkshop, firstEmpty, secondEmpty;
+    // [workshop or empty][first or second start]: shown, expired.
+    QVector<double> shown[2][2], expired[2][2];
     for (int round = 0; round < rounds; ++round) {
         // Alternate which database starts first, so that neither always meets a warmer machine.
         for (int turn = 0; turn < 2; ++turn) {
-            const bool workshopTurn = (round + turn) % 2 == 0;
-            if (!Bench::copyDatabase(workshopTurn ? workshop : empty, run))
+            const int which = (round + turn) % 2; // 0: workshop, 1: empty
+            QDir(run).removeRecursively();
+            if (!Bench::copyDatabase(which == 0 ? workshop : empty, run))
                 return 1;
-            const double first = timeStart(run);
-            const double second = timeStart(run);
-            if (first < 0 || second < 0)
-                return 1;
-            (workshopTurn ? firstWorkshop : firstEmpty) << first;
-            (workshopTurn ? secondWorkshop : secondEmpty) << second;
+            for (int nth = 0; nth < 2; ++nth) {
+                const Start start = timeStart(run);
+                if (start.shown < 0)
+                    return 1;
+                shown[which][nth] << start.shown;
+                expired[which][nth] << start.expired;
+            }
         }
     }
-    const double fw = Bench::median(firstWorkshop), sw = Bench::median(secondWorkshop);
-    const double fe = Bench::median(firstEmpty), se = Bench::median(secondEmpty);
-    std::printf("start-up to the shown login dialog, median of %d rounds:\n", rounds);
-    std::printf("  first start:  workshop %7.1f ms, empty %7.1f ms, ratio %.2f\n", fw, fe, fw / fe);
-    std::printf("  second start: workshop %7.1f ms, empty %7.1f ms, ratio %.2f\n", sw, se, sw / se);
+    std::printf("start-up to the painted login dialog, median of %d rounds (then to the end of "
+                "the quotation expiry that follows the paint):\n",
+                rounds);
+    const char* const names[2] = {"first start: ", "second start:"};
+    for (int nth = 0; nth < 2; ++nth) {
+        const double w = Bench::median(shown[0][nth]), e = Bench::median(shown[1][nth]);
+        std::printf("  %s workshop %7.1f ms, empty %7.1f ms, ratio %.2f (expiry done at %.1f ms "
+                    "and %.1f ms)\n",
+                    names[nth], w, e, w / e, Bench::median(expired[0][nth]),
+                    Bench::median(expired[1][nth]));
+    }
     return 0;
 }
