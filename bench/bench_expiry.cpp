@@ -62,20 +62,15 @@ template <typename Run> double timed(const QString& folder, Run run) {
     return Bench::msSince(timer);
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int rounds = readOption(args, QStringLiteral("--rounds"), 5);
-    const int naiveRounds = readOption(args, QStringLiteral("--naive-rounds"), 1);
+    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 5);
+    const int naiveRounds = Bench::intOption(args, QStringLiteral("--naive-rounds"), 1);
     Workshop::Size size;
-    size.projects = readOption(args, QStringLiteral("--projects"), size.projects);
+    size.projects = Bench::intOption(args, QStringLiteral("--projects"), size.projects);
     if (rounds < 1 || naiveRounds < 0 || size.projects < 0) {
         std::fprintf(stderr,
                      "usage: bench_expiry [--rounds N] [--naive-rounds N] [--projects N]\n");

@@ -293,11 +293,6 @@ Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& pre
     return f;
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -306,10 +301,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ProgramLocale::apply();
     const QStringList args = app.arguments();
-    const int rounds = readOption(args, QStringLiteral("--rounds"), 9);
+    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 9);
     Workshop::Size size;
-    size.clients = readOption(args, QStringLiteral("--clients"), size.clients);
-    size.projects = readOption(args, QStringLiteral("--projects"), size.projects);
+    size.clients = Bench::intOption(args, QStringLiteral("--clients"), size.clients);
+    size.projects = Bench::intOption(args, QStringLiteral("--projects"), size.projects);
     if (rounds < 1 || size.clients < 1 || size.projects < 0) {
         std::fprintf(stderr, "usage: bench_screens [--rounds N] [--clients N] [--projects N]\n");
         return 2;

@@ -98,11 +98,6 @@ Start timeStart(const QString& folder) {
     return start;
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -111,10 +106,10 @@ int main(int argc, char* argv[]) {
 
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int rounds = readOption(args, QStringLiteral("--rounds"), 5);
+    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 5);
     Workshop::Size size;
-    size.projects = readOption(args, QStringLiteral("--projects"), size.projects);
-    size.clients = readOption(args, QStringLiteral("--clients"), size.clients);
+    size.projects = Bench::intOption(args, QStringLiteral("--projects"), size.projects);
+    size.clients = Bench::intOption(args, QStringLiteral("--clients"), size.clients);
     if (rounds < 1 || size.projects < 0 || size.clients < 1) {
         std::fprintf(stderr, "usage: bench_startup [--rounds N] [--projects N] [--clients N]\n");
         return 2;

@@ -114,11 +114,6 @@ qint64 count(const QString& sql) {
     return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {}}, {});
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -128,8 +123,8 @@ int main(int argc, char* argv[]) {
     }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int seconds = readOption(args, QStringLiteral("--seconds"), 60);
-    const int soloSeconds = readOption(args, QStringLiteral("--solo-seconds"), 20);
+    const int seconds = Bench::intOption(args, QStringLiteral("--seconds"), 60);
+    const int soloSeconds = Bench::intOption(args, QStringLiteral("--solo-seconds"), 20);
     if (seconds < 1 || soloSeconds < 1) {
         std::fprintf(stderr, "usage: bench_two_counters [--seconds N] [--solo-seconds N]\n");
         return 2;

@@ -84,19 +84,14 @@ QVector<double> upgrades(const QString& from, const QString& run, int rounds,
     return times;
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int small = readOption(args, QStringLiteral("--small"), 10000);
-    const int large = readOption(args, QStringLiteral("--large"), 40000);
-    const int rounds = readOption(args, QStringLiteral("--rounds"), 3);
+    const int small = Bench::intOption(args, QStringLiteral("--small"), 10000);
+    const int large = Bench::intOption(args, QStringLiteral("--large"), 40000);
+    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 3);
     if (small < 1 || large < small || rounds < 1) {
         std::fprintf(stderr, "usage: bench_upgrade [--small N] [--large N] [--rounds N]\n");
         return 2;

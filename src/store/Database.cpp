@@ -353,71 +353,87 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
     return kOk;
 }
 
-struct WriteTransaction::State {
-    explicit State(const QString& connectionString)
-        : lease(connectionString, Lease::Use::Held) {}
-    Lease lease;
-    std::optional<Failure> failure;
-    bool begun = false;
-    bool finished = false;
+// What a transaction of either kind keeps: the connection it holds, its first failure, and
+// whether it has begun and ended. One that never ended is rolled back.
+struct TransactionState {
+    explicit TransactionState(const QString& connectionString)
+        : lease(connectionString, Lease::Use::Held)
+        , failure(lease.openFailure()) {}
+    ~TransactionState() {
+        if (begun && !finished)
+            end("ROLLBACK");
+        lease.met(failure);
+    }
+    TransactionState(const TransactionState&) = delete;
+    TransactionState& operator=(const TransactionState&) = delete;
 
     // The transaction is begun by a statement of ours, so it ends by statements too (the
     // driver's own commit and rollback only know of transactions it began itself).
     std::optional<Failure> end(const char* sql) { return runOn(lease.db(), sql); }
-    void rollback() { end("ROLLBACK"); }
+
+    // Runs a statement unless an earlier one failed; `take` reads what it needs.
+    template <typename Take> bool step(const Statement& statement, Take take) {
+        if (failure || finished)
+            return false;
+        QSqlQuery query(lease.db());
+        failure = run(query, statement);
+        if (!failure)
+            failure = take(query);
+        return !failure;
+    }
+
+    std::optional<RecordArray> select(const Statement& statement) {
+        std::optional<RecordArray> rows;
+        step(statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+            rows = readAll(query);
+            return std::nullopt;
+        });
+        return rows;
+    }
+
+    Lease lease;
+    std::optional<Failure> failure;
+    bool begun = false;
+    bool finished = false;
+};
+
+struct WriteTransaction::State : TransactionState {
+    using TransactionState::TransactionState;
 };
 
 WriteTransaction::WriteTransaction(const QString& connectionString)
     : d(std::make_unique<State>(connectionString)) {
-    d->failure = d->lease.openFailure();
     if (d->failure)
         return;
     d->failure = beginWriting(d->lease);
     d->begun = !d->failure;
 }
 
-WriteTransaction::~WriteTransaction() {
-    if (d->begun && !d->finished)
-        d->rollback();
-    d->lease.met(d->failure);
-}
+WriteTransaction::~WriteTransaction() = default;
 
 bool WriteTransaction::ok() const {
     return !d->failure;
 }
 
 bool WriteTransaction::exec(const Statement& statement) {
-    if (d->failure || d->finished)
-        return false;
-    QSqlQuery query(d->lease.db());
-    d->failure = run(query, statement);
-    return !d->failure;
+    return d->step(statement, [](QSqlQuery&) -> std::optional<Failure> { return std::nullopt; });
 }
 
 std::optional<qint64> WriteTransaction::insert(const Statement& statement) {
-    if (d->failure || d->finished)
-        return std::nullopt;
-    QSqlQuery query(d->lease.db());
-    d->failure = run(query, statement);
-    if (d->failure)
-        return std::nullopt;
-    bool isNumber = false;
-    const qint64 id = query.lastInsertId().toLongLong(&isNumber);
-    if (!isNumber) {
-        d->failure = Failure{Failure::Other, 94, QStringLiteral("no row was inserted")};
-        return std::nullopt;
-    }
+    std::optional<qint64> id;
+    d->step(statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+        bool isNumber = false;
+        id = query.lastInsertId().toLongLong(&isNumber);
+        if (isNumber)
+            return std::nullopt;
+        id.reset();
+        return Failure{Failure::Other, 94, QStringLiteral("no row was inserted")};
+    });
     return id;
 }
 
 std::optional<RecordArray> WriteTransaction::select(const Statement& statement) {
-    if (d->failure || d->finished)
-        return std::nullopt;
-    QSqlQuery query(d->lease.db());
-    d->failure = run(query, statement);
-    if (d->failure)
-        return std::nullopt;
-    return readAll(query);
+    return d->select(statement);
 }
 
 QString WriteTransaction::commit() {
@@ -428,51 +444,35 @@ QString WriteTransaction::commit() {
         d->failure = d->end("COMMIT");
     if (d->failure) {
         if (d->begun)
-            d->rollback();
+            d->end("ROLLBACK");
         reportWrite(*d->failure);
         return {};
     }
     return kOk;
 }
 
-struct ReadTransaction::State {
-    explicit State(const QString& connectionString)
-        : lease(connectionString, Lease::Use::Held) {}
-    Lease lease;
-    std::optional<Failure> failure;
-    bool begun = false;
-    bool finished = false;
+struct ReadTransaction::State : TransactionState {
+    using TransactionState::TransactionState;
 };
 
 ReadTransaction::ReadTransaction(const QString& connectionString)
     : d(std::make_unique<State>(connectionString)) {
-    d->failure = d->lease.openFailure();
     if (d->failure)
         return;
     // A deferred transaction: its snapshot is taken by the first select and holds until the
     // end, while the writers of other connections go on (the write-ahead log keeps both).
-    d->failure = runOn(d->lease.db(), "BEGIN");
+    d->failure = d->end("BEGIN");
     d->begun = !d->failure;
 }
 
-ReadTransaction::~ReadTransaction() {
-    if (d->begun && !d->finished)
-        runOn(d->lease.db(), "ROLLBACK");
-    d->lease.met(d->failure);
-}
+ReadTransaction::~ReadTransaction() = default;
 
 bool ReadTransaction::ok() const {
     return !d->failure;
 }
 
 std::optional<RecordArray> ReadTransaction::select(const Statement& statement) {
-    if (d->failure || d->finished)
-        return std::nullopt;
-    QSqlQuery query(d->lease.db());
-    d->failure = run(query, statement);
-    if (d->failure)
-        return std::nullopt;
-    return readAll(query);
+    return d->select(statement);
 }
 
 bool ReadTransaction::finish(const ReadReport& report) {
@@ -480,8 +480,7 @@ bool ReadTransaction::finish(const ReadReport& report) {
         return !d->failure;
     d->finished = true;
     if (d->begun) {
-        const std::optional<Failure> ended =
-            runOn(d->lease.db(), d->failure ? "ROLLBACK" : "COMMIT");
+        const std::optional<Failure> ended = d->end(d->failure ? "ROLLBACK" : "COMMIT");
         if (!d->failure)
             d->failure = ended;
     }

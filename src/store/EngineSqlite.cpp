@@ -287,6 +287,10 @@ Connection::Connection(const C_Connections::Target& target)
 }
 
 Connection::~Connection() {
+    // Closing may still run statements of the engine's own (writing the log back); no tick
+    // then, which may come after the thread's tick has gone.
+    if (d->handle)
+        sqlite3_progress_handler(d->handle, 0, nullptr, nullptr);
     {
         QSqlDatabase db = QSqlDatabase::database(d->name, false);
         db.close();

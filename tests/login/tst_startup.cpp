@@ -1,4 +1,5 @@
 #include "C_Users.h"
+#include "HeldWriteLock.h"
 #include "InstallationData.h"
 #include "MenuCarpenter.h"
 #include "Schema.h"
@@ -81,32 +82,6 @@ mode_t modeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
-
-// Another counter's write transaction, held until it goes.
-class HeldWriteLock {
-public:
-    explicit HeldWriteLock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(path);
-        db.open();
-        held = QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~HeldWriteLock() { release(); }
-    void release() {
-        if (!QSqlDatabase::contains(kName))
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool held = false;
-
-private:
-    const QString kName = QStringLiteral("held-write-lock");
-};
 
 // Notes every progress window that is shown.
 class ProgressWatch : public QObject {

@@ -3,6 +3,7 @@
 #include "C_ValidateQuote.h"
 #include "Database.h"
 #include "Dates.h"
+#include "HeldWriteLock.h"
 #include "Schema.h"
 #include "TestProgram.h"
 
@@ -52,29 +53,6 @@ protected:
 
 private:
     QString m_path;
-};
-
-// Another counter's write transaction, held on this thread until it goes.
-class HeldWriteLock {
-public:
-    explicit HeldWriteLock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(path);
-        db.open();
-        held = QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~HeldWriteLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool held = false;
-
-private:
-    const QString kName = QStringLiteral("held-write-lock");
 };
 
 // Counts the boxes of several threads.
