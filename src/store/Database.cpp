@@ -2,136 +2,19 @@
 
 #include "C_Connections.h"
 #include "Engine.h"
+#include "KeptConnections.h"
 #include "Messages.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <map>
 
 namespace Db {
 namespace {
 
 using Engine::Failure;
-
-// Connections are kept: one per thread and connection string, opened on first use and kept
-// for the thread's life. A connection is opened anew when its file was removed or replaced,
-// and after a failure that says it is broken. While a transaction holds a thread's connection,
-// any other use of the same string on that thread gets a connection of its own for that one
-// use, so nothing joins a transaction by accident.
-struct Kept {
-    std::unique_ptr<Engine::Connection> connection;
-    bool held = false;
-};
-
-class KeptConnections {
-public:
-    ~KeptConnections() { closeIdle(); }
-
-    std::map<QString, Kept>& all() { return m_kept; }
-
-    // Read-only connections close first: the last connection to close writes the log back
-    // into the file, which a read-only one cannot do.
-    void closeIdle() {
-        for (bool readOnly : {true, false}) {
-            for (auto it = m_kept.begin(); it != m_kept.end();) {
-                if (!it->second.held && it->second.connection->readOnly() == readOnly)
-                    it = m_kept.erase(it);
-                else
-                    ++it;
-            }
-        }
-    }
-
-private:
-    std::map<QString, Kept> m_kept;
-};
-
-thread_local KeptConnections t_kept;
-
-// A connection lent to one operation or one transaction. Queries made on it must be gone
-// before the lease is: callers declare their queries after it, in the same or an inner scope.
-class Lease {
-public:
-    enum class Use {
-        Once,  // one statement
-        Held,  // a transaction: nobody else gets the kept connection until it ends
-        Alone, // a connection of its own that is closed again (a look at a doubtful file)
-    };
-
-    Lease(const QString& connectionString, Use use) {
-        const C_Connections::Target target = C_Connections::parse(connectionString);
-        if (use == Use::Alone || target.path.isEmpty() || target.create) {
-            ownConnection(target);
-            return;
-        }
-        auto& kept = t_kept.all();
-        auto it = kept.find(connectionString);
-        if (it != kept.end() && it->second.held) {
-            ownConnection(target);
-            return;
-        }
-        if (it != kept.end() && !it->second.connection->reachesItsFile()) {
-            kept.erase(it);
-            it = kept.end();
-        }
-        if (it == kept.end()) {
-            auto opened = std::make_unique<Engine::Connection>(target);
-            if (opened->failure()) {
-                // Not kept: the next use tries again.
-                m_own = std::move(opened);
-                m_connection = m_own.get();
-                return;
-            }
-            it = kept.emplace(connectionString, Kept{std::move(opened), false}).first;
-        }
-        m_key = connectionString;
-        m_connection = it->second.connection.get();
-        if (use == Use::Held) {
-            it->second.held = true;
-            m_held = true;
-        }
-    }
-
-    ~Lease() {
-        if (m_key.isEmpty())
-            return;
-        auto& kept = t_kept.all();
-        const auto it = kept.find(m_key);
-        if (it == kept.end())
-            return;
-        if (m_held)
-            it->second.held = false;
-        if (m_drop)
-            kept.erase(it);
-    }
-
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-    Engine::Connection& connection() { return *m_connection; }
-    QSqlDatabase db() const { return m_connection->db(); }
-    const std::optional<Failure>& openFailure() const { return m_connection->failure(); }
-
-    // A failure met on the connection: a broken one is opened anew at the next use.
-    void met(const std::optional<Failure>& failure) {
-        if (failure && Engine::needsReopen(*failure))
-            m_drop = true;
-    }
-
-private:
-    void ownConnection(const C_Connections::Target& target) {
-        m_own = std::make_unique<Engine::Connection>(target);
-        m_connection = m_own.get();
-    }
-
-    Engine::Connection* m_connection = nullptr;
-    std::unique_ptr<Engine::Connection> m_own;
-    QString m_key;
-    bool m_held = false;
-    bool m_drop = false;
-};
+using KeptConnections::Lease;
 
 std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
     if (statement.sql.trimmed().isEmpty())
@@ -241,7 +124,7 @@ void setBusyTimeout(int milliseconds) {
 }
 
 void closeConnections() {
-    t_kept.closeIdle();
+    KeptConnections::closeIdle();
 }
 
 ProgressTick::ProgressTick(std::function<void()> tick) {
