@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -356,9 +359,12 @@ QString backupBeforeUpgrade(int version) {
     }
     // On the disk before it takes its name, and the name on the disk before the upgrade
     // writes: a copy under its final name is always complete.
-    if (!FileSync::file(unfinished) || !QFile::rename(unfinished, path)) {
+    if (!FileSync::file(unfinished) || ::rename(QFile::encodeName(unfinished).constData(),
+                                                QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
         QFile::remove(unfinished);
-        Db::reportUnexpected(5, QStringLiteral("cannot write %1").arg(path));
+        Db::reportUnexpected(error, QStringLiteral("%1: %2").arg(
+                                        path, QString::fromLocal8Bit(std::strerror(error))));
         return {};
     }
     FileSync::folderOf(path);
