@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
+#include <atomic>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,8 +19,9 @@
 namespace Engine {
 namespace {
 
-int& defaultWaitMs() {
-    static int milliseconds = 5000;
+// Set by the program's thread, read by every thread's busy wait.
+std::atomic<int>& defaultWaitMs() {
+    static std::atomic<int> milliseconds{5000};
     return milliseconds;
 }
 
@@ -148,7 +150,7 @@ struct Connection::State {
     QElapsedTimer waiting;
     std::unique_ptr<Turn> turn;
 
-    int waitLimit() const { return waitLimitMs >= 0 ? waitLimitMs : defaultWaitMs(); }
+    int waitLimit() const { return waitLimitMs >= 0 ? waitLimitMs : defaultWaitMs().load(); }
 };
 
 namespace {
