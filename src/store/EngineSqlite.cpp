@@ -5,6 +5,7 @@
 #include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
@@ -196,6 +197,32 @@ constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteNotADatabase = 26;
 
+// A program killed while it wrote with the rollback journal leaves the journal behind, and the
+// first connection that opens the file must roll it back. A read-only connection cannot, and
+// would fail until a writer came, so a start whose first look is read-only would never get
+// that far. A connection that may write rolls the journal back first; it never writes the log
+// back into the file when it closes, so a file that is not the program's keeps its bytes.
+void rollBackLeftJournal(const QString& path) {
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
+        return;
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
+        if (db.open()) {
+            if (sqlite3* handle = handleOf(db))
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            // Whatever it meets is met again, and reported, by the connection that follows.
+            static_cast<void>(
+                QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace
 
 Failure failureOf(const QSqlError& error) {
@@ -253,6 +280,8 @@ Connection::Connection(const C_Connections::Target& target)
                              QStringLiteral("unknown connection string")};
         return;
     }
+    if (target.readOnly)
+        rollBackLeftJournal(target.path);
     // Only the installation string may create the file; mode=ro and mode=rw never do.
     QString uri = QUrl::fromLocalFile(target.path).toString(QUrl::FullyEncoded);
     uri += target.create     ? QStringLiteral("?mode=rwc")

@@ -1,5 +1,6 @@
 // Programs killed at random moments: two counters saving invoices and quotations and
-// reconciling invoices on one file, and a program copying its file before an upgrade. Whatever
+// reconciling invoices on one file, a program copying its file before an upgrade, and one
+// writing with the rollback journal. Whatever
 // moment the kill hits, the file keeps no project without its lines, no half reconciliation,
 // no number twice, and no copy under a backup's name that is not whole.
 #include "C_Connections.h"
@@ -16,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 #include <cstdio>
 
@@ -23,6 +25,7 @@ namespace {
 
 const char* const kWork = "--work";
 const char* const kUpgrade = "--upgrade";
+const char* const kHold = "--hold";
 
 // A box in a child is a failure it could not avoid: it goes to standard error.
 class ErrorPresenter : public Messages::Presenter {
@@ -92,6 +95,31 @@ int upgrade(const QString& folder) {
     return Schema::upgrade() ? 0 : 1;
 }
 
+// A program of the kind that wrote with the rollback journal (an older file, or one whose
+// change to the write-ahead log was cut short): it changes a row and waits to be killed.
+int holdJournal(const QString& path) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        return 1;
+    QSqlQuery query(db);
+    // A small page cache spills the changed pages into the file before the commit, so the
+    // journal is needed to undo them.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) ||
+        !query.exec(QStringLiteral("PRAGMA cache_size = 2")) ||
+        !query.exec(QStringLiteral("BEGIN IMMEDIATE")) ||
+        !query.exec(QStringLiteral("UPDATE Config SET Head = 'A MEDIAS' WHERE Id = 1")) ||
+        !query.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "INSERT INTO Client (Name, IdDocument, Documents) SELECT 'CLIENTE ' || i, 0, i "
+            "FROM n")))
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
 qint64 number(const TestProgram& program, const char* sql) {
     return program.value(QString::fromUtf8(sql)).toLongLong();
 }
@@ -115,6 +143,7 @@ class TestKills : public QObject {
 private slots:
     void killedCountersLeaveNoHalfWork();
     void killedCopyNeverTakesTheBackupName();
+    void startAfterAKillInTheRollbackJournal();
 };
 
 void TestKills::killedCountersLeaveNoHalfWork() {
@@ -249,10 +278,40 @@ void TestKills::killedCopyNeverTakesTheBackupName() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
+// A program killed in the middle of a write with the rollback journal left the journal behind:
+// the next start rolls it back and starts, although its first look at the file only reads.
+void TestKills::startAfterAKillInTheRollbackJournal() {
+    TestProgram program;
+    QVERIFY(program.exec("UPDATE Config SET Head = 'ENTERO' WHERE Id = 1"));
+    QProcess child;
+    QCOMPARE(startChild(child, {QString::fromLatin1(kHold), program.databasePath()}), QString());
+    QByteArray out;
+    while (!out.contains("held") && child.waitForReadyRead(30000))
+        out += child.readAllStandardOutput();
+    QVERIFY(out.contains("held"));
+    killAndWait(child);
+    QVERIFY(QFileInfo(program.databasePath() + QStringLiteral("-journal")).size() > 0);
+
+    QCOMPARE(Schema::checkDatabase().state, Schema::FileState::Ours);
+    QVERIFY(Schema::upgrade());
+    const std::optional<RecordArray> head =
+        Db::rowFetch(C_Connections().StringConnect_Access_consult(),
+                     {QStringLiteral("SELECT Head FROM Config WHERE Id = 1"), {}}, {});
+    QVERIFY(head);
+    QCOMPARE(head->text(0, 0), QStringLiteral("ENTERO"));
+    QCOMPARE(number(program, "SELECT count(*) FROM Client"), 0);
+    QVERIFY(!QFileInfo::exists(program.databasePath() + QStringLiteral("-journal")));
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
 int main(int argc, char* argv[]) {
     if (argc == 4 && qstrcmp(argv[1], kWork) == 0) {
         QCoreApplication app(argc, argv);
         return work(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt());
+    }
+    if (argc == 3 && qstrcmp(argv[1], kHold) == 0) {
+        QCoreApplication app(argc, argv);
+        return holdJournal(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 3 && qstrcmp(argv[1], kUpgrade) == 0) {
         QCoreApplication app(argc, argv);
