@@ -349,4 +349,63 @@ QString WriteTransaction::commit() {
     return kOk;
 }
 
+struct ReadTransaction::State {
+    explicit State(const QString& connectionString)
+        : connection(connectionString) {}
+    Connection connection;
+    std::optional<Failure> failure;
+    bool begun = false;
+    bool finished = false;
+
+    std::optional<Failure> end(const char* sql) {
+        QSqlQuery query(connection.db());
+        return run(query, {QString::fromLatin1(sql), {}});
+    }
+};
+
+// A deferred BEGIN takes no lock: the snapshot is fixed by the first select.
+ReadTransaction::ReadTransaction(const QString& connectionString)
+    : d(std::make_unique<State>(connectionString)) {
+    d->failure = d->connection.failure();
+    if (d->failure)
+        return;
+    d->failure = d->end("BEGIN");
+    d->begun = !d->failure;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (d->begun && !d->finished)
+        d->end("ROLLBACK");
+}
+
+bool ReadTransaction::ok() const {
+    return !d->failure;
+}
+
+std::optional<RecordArray> ReadTransaction::select(const Statement& statement) {
+    if (d->failure || d->finished)
+        return std::nullopt;
+    QSqlQuery query(d->connection.db());
+    d->failure = run(query, statement);
+    if (d->failure)
+        return std::nullopt;
+    return readAll(query);
+}
+
+bool ReadTransaction::finish(const ReadReport& report) {
+    if (d->finished)
+        return !d->failure;
+    d->finished = true;
+    if (d->begun) {
+        const std::optional<Failure> ended = d->end(d->failure ? "ROLLBACK" : "COMMIT");
+        if (!d->failure)
+            d->failure = ended;
+    }
+    if (d->failure) {
+        reportRead(*d->failure, report);
+        return false;
+    }
+    return true;
+}
+
 } // namespace Db

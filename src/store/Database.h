@@ -91,4 +91,26 @@ private:
     std::unique_ptr<State> d;
 };
 
+// Several reads that see one snapshot of the database: one connection, one read transaction.
+// What another counter commits meanwhile is not seen until the transaction ends.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(const QString& connectionString);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    bool ok() const;
+    // Rows read inside the transaction; an empty RecordArray when none match; nullopt after
+    // the first failure (later selects are skipped).
+    std::optional<RecordArray> select(const Statement& statement);
+    // Ends the transaction; reports the first failure by the read-side convention (with
+    // `report`) and answers whether every select went through.
+    bool finish(const ReadReport& report = {});
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 } // namespace Db
