@@ -34,8 +34,9 @@ pugi::xml_node SheetCells::sheetData() {
 }
 
 // Gives every row and cell of the sheet an explicit reference, which the format allows
-// writers to leave out.
+// writers to leave out, and indexes the rows by number.
 void SheetCells::makeReferencesExplicit() {
+    rows.clear();
     int row = 0;
     for (pugi::xml_node r : sheetData().children()) {
         if (!isNamed(r, "row"))
@@ -44,6 +45,8 @@ void SheetCells::makeReferencesExplicit() {
         row = given.isEmpty() ? row + 1 : given.toInt();
         if (given.isEmpty())
             setAttr(r, "r", QString::number(row));
+        // The first of two rows with one number is the one cells go to.
+        rows.emplace(row, r);
         int column = 0;
         for (pugi::xml_node c : r.children()) {
             if (!isNamed(c, "c"))
@@ -104,23 +107,15 @@ pugi::xml_node SheetCells::emptiedCell(const QString& ref) {
     sheet.changed = true;
     pugi::xml_node data = sheetData();
     pugi::xml_node row;
-    for (pugi::xml_node r : data.children()) {
-        if (!isNamed(r, "row"))
-            continue;
-        const int number = r.attribute("r").as_int();
-        if (number == rowNumber) {
-            row = r;
-            break;
-        }
-        if (number > rowNumber) {
-            row = data.insert_child_before(nameLike(data, "row").c_str(), r);
-            break;
-        }
-    }
-    if (!row)
-        row = appendNamed(data, "row");
-    if (!row.attribute("r"))
+    const auto at = rows.lower_bound(rowNumber);
+    if (at != rows.end() && at->first == rowNumber) {
+        row = at->second;
+    } else {
+        row = at != rows.end() ? data.insert_child_before(nameLike(data, "row").c_str(), at->second)
+                               : appendNamed(data, "row");
         setAttr(row, "r", QString::number(rowNumber));
+        rows.emplace_hint(at, rowNumber, row);
+    }
     // The span hint would no longer cover a cell added outside it.
     row.remove_attribute("spans");
 

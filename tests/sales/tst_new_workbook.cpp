@@ -13,6 +13,7 @@ private slots:
     void namesASheetCannotHaveAreRefused_data();
     void namesASheetCannotHaveAreRefused();
     void cellNames();
+    void rowsWrittenInAnyOrderEndInOrder();
 };
 
 void TestNewWorkbook::sheetsAreWrittenAndReadBack() {
@@ -67,6 +68,39 @@ void TestNewWorkbook::cellNames() {
     QCOMPARE(XlsxWorkbook::cellName(1, 1), QStringLiteral("A1"));
     QCOMPARE(XlsxWorkbook::cellName(26, 7), QStringLiteral("Z7"));
     QCOMPARE(XlsxWorkbook::cellName(27, 10), QStringLiteral("AA10"));
+}
+
+// Rows are found by their number: before, between and after the rows already written, and
+// again after the sheet was left and chosen anew.
+void TestNewWorkbook::rowsWrittenInAnyOrderEndInOrder() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orden.xlsx"));
+    XlsxWorkbook book;
+    QVERIFY(book.create({QStringLiteral("Uno"), QStringLiteral("Dos")}));
+    QVERIFY(book.selectSheet(QStringLiteral("Uno")));
+    const QStringList refs{"B5", "A2", "C9", "A7", "A1", "D5", "A5", "A1000", "B999"};
+    for (const QString& ref : refs)
+        book.setText(ref, ref);
+    book.setNumber(QStringLiteral("A2"), 2); // an existing cell is replaced
+    QVERIFY(book.selectSheet(QStringLiteral("Dos")));
+    book.setText(QStringLiteral("A3"), QStringLiteral("otra"));
+    QVERIFY(book.selectSheet(QStringLiteral("Uno")));
+    book.setText(QStringLiteral("B6"), QStringLiteral("B6"));
+    book.setText(QStringLiteral("A5"), QStringLiteral("de nuevo"));
+    QVERIFY2(book.saveAs(path), qPrintable(book.errorString()));
+
+    const XlsxCells one(path, QStringLiteral("Uno"));
+    QVERIFY2(one.isValid(), qPrintable(one.error()));
+    QVERIFY(one.inOrder());
+    QStringList found = one.references();
+    found.sort();
+    QStringList expected = refs + QStringList{"B6"};
+    expected.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(one.cell("A2").number, 2.0);
+    QCOMPARE(one.cell("A5").text, QStringLiteral("de nuevo"));
+    QCOMPARE(one.cell("B999").text, QStringLiteral("B999"));
+    QCOMPARE(XlsxCells(path, QStringLiteral("Dos")).references(), QStringList{"A3"});
 }
 
 QTEST_MAIN(TestNewWorkbook)
