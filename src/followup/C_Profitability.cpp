@@ -25,15 +25,6 @@ const QString kClosedInRange = QStringLiteral(" WHERE Project.CampoType_Operator
                                               " AND Project.State_Project = 'Cancelado'"
                                               " AND Project.CreateDate BETWEEN ? AND ?");
 
-// What the materials of each closed invoice of the range really cost: its lines summed once,
-// in one pass over them, and joined to the invoices by their id.
-QString realMaterialsOfRange() {
-    return QStringLiteral("(SELECT Project_Detail.Id_Project AS Id_Project, SUM(") + kLineReal +
-           QStringLiteral(") AS Real FROM Project INNER JOIN Project_Detail"
-                          " ON Project_Detail.Id_Project = Project.Id") +
-           kClosedInRange + QStringLiteral(" GROUP BY Project_Detail.Id_Project)");
-}
-
 QString consult() {
     return C_Connections().StringConnect_Access_consult();
 }
@@ -69,22 +60,23 @@ C_Profitability::Amounts amountsAt(const RecordArray& rows, qint64 row, int firs
 
 std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read, const QDate& from,
                                                       const QDate& to) {
-    // A job whose client row is missing still counts, marked in place of the client's name.
+    // Each closed invoice joined with its lines, which are summed in the same pass: once per
+    // invoice, not once per view. A job whose client row is missing still counts, marked in
+    // place of the client's name.
     const QString sql =
         QStringLiteral("SELECT Project.Id_Operator,"
                        " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
-                       " Project.CreateDate, Project.VR_Inputs, COALESCE(Lines.Real, 0),"
-                       " Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
-                       " FROM Project LEFT JOIN ") +
-        realMaterialsOfRange() +
-        QStringLiteral(" Lines ON Lines.Id_Project = Project.Id"
+                       " Project.CreateDate, Project.VR_Inputs, COALESCE(SUM(") +
+        kLineReal +
+        QStringLiteral("), 0), Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
+                       " FROM Project"
+                       " LEFT JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id"
                        " LEFT JOIN Client ON Client.Id = Project.Id_Client") +
         kClosedInRange +
-        QStringLiteral(" ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
-    const QString first = Dates::toStored(from);
-    const QString last = Dates::toStored(to);
+        QStringLiteral(" GROUP BY Project.Id, Client.Id"
+                       " ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
     return entries<C_Profitability::Job>(
-        read.select({sql, {C_Project::kMissingClient, first, last, first, last}}),
+        read.select({sql, {C_Project::kMissingClient, Dates::toStored(from), Dates::toStored(to)}}),
         [](const RecordArray& rows, qint64 row) {
             C_Profitability::Job job;
             job.Id_Operator = rows.number(0, row);
