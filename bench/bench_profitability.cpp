@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -41,20 +42,33 @@ void fail(const char* what) {
     std::exit(1);
 }
 
-double medianOf(int rounds, const std::function<void()>& run) {
-    QVector<double> times;
+// Milliseconds on the clock and of processor time (every thread of the process): on a
+// machine shared with other work the second moves less.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing medianOf(int rounds, const std::function<void()>& run,
+                const std::function<void()>& after = {}) {
+    QVector<double> walls;
+    QVector<double> cpus;
     for (int i = 0; i < rounds; ++i) {
+        const std::clock_t cpu = std::clock();
         QElapsedTimer timer;
         timer.start();
         run();
-        times << Bench::msSince(timer);
+        walls << Bench::msSince(timer);
+        cpus << double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+        if (after)
+            after();
     }
-    return Bench::median(times);
+    return {Bench::median(walls), Bench::median(cpus)};
 }
 
 struct Figures {
     qint64 invoices = 0; // closed invoices in the twelve months
-    double opening = 0, query = 0, workbook = 0, exportClick = 0;
+    Timing opening, query, workbook, exportClick;
 };
 
 // The range the screen opens with: the last twelve months, whole.
@@ -97,15 +111,7 @@ Figures measure(const QString& folder, int rounds) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     };
-    QVector<double> openings;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        open();
-        openings << Bench::msSince(timer);
-        leave();
-    }
-    f.opening = Bench::median(openings);
+    f.opening = medianOf(rounds, open, leave);
     if (f.invoices > 0) {
         open();
         if (child<FlexGrid>(screen, "GridList_Jobs")->Rows() - 1 != f.invoices)
@@ -156,8 +162,9 @@ int main(int argc, char* argv[]) {
     std::printf("median of %d rounds; the default twelve months, %s to %s\n", rounds,
                 qPrintable(firstDay().toString(Qt::ISODate)),
                 qPrintable(QDate::currentDate().toString(Qt::ISODate)));
-    std::printf("%-4s %8s | %-21s | %-21s | %-19s | %-19s | %s\n", "size", "invoices",
-                "opened (empty db)", "query (empty db)", "workbook (per 1k)", "EXPORTAR (per 1k)",
+    std::printf("milliseconds on the clock (of processor time); per 1k: per thousand invoices\n");
+    std::printf("%-4s %8s | %-17s | %-25s | %-25s | %-25s | %s\n", "size", "invoices",
+                "opened (empty db)", "query (empty db)", "workbook, per 1k", "EXPORTAR, per 1k",
                 "query + EXPORTAR");
     for (int scale : scales) {
         QTemporaryDir dir;
@@ -171,11 +178,13 @@ int main(int argc, char* argv[]) {
         const Figures e = measure(empty, rounds);
         const Figures w = measure(workshop, rounds);
         const double perThousand = 1000.0 / double(std::max<qint64>(w.invoices, 1));
-        std::printf("%-4s %8lld | %6.1f ms (%6.1f ms) | %6.1f ms (%6.1f ms) | %6.1f ms (%5.1f) | "
-                    "%6.1f ms (%5.1f) | %6.1f ms\n",
-                    qPrintable(QStringLiteral("%1x").arg(scale)), w.invoices, w.opening, e.opening,
-                    w.query, e.query, w.workbook, w.workbook * perThousand, w.exportClick,
-                    w.exportClick * perThousand, w.query + w.exportClick);
+        std::printf("%-4s %8lld | %6.0f (%6.1f) | %6.0f (%4.0f) (%5.1f) | %6.0f (%4.0f), %5.1f | "
+                    "%6.0f (%4.0f), %5.1f | %6.0f (%4.0f)\n",
+                    qPrintable(QStringLiteral("%1x").arg(scale)), w.invoices, w.opening.wall,
+                    e.opening.wall, w.query.wall, w.query.cpu, e.query.wall, w.workbook.wall,
+                    w.workbook.cpu, w.workbook.wall * perThousand, w.exportClick.wall,
+                    w.exportClick.cpu, w.exportClick.wall * perThousand,
+                    w.query.wall + w.exportClick.wall, w.query.cpu + w.exportClick.cpu);
         std::fflush(stdout);
     }
     return 0;
