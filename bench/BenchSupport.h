@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,12 @@ inline double median(QVector<double> values) {
     std::sort(values.begin(), values.end());
     const int mid = values.size() / 2;
     return values.size() % 2 ? values.at(mid) : (values.at(mid - 1) + values.at(mid)) / 2;
+}
+
+// The number after `name` among the arguments, or `fallback` without one.
+inline int readOption(const QStringList& args, const QString& name, int fallback) {
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
 inline double msSince(const QElapsedTimer& timer) {

@@ -131,11 +131,6 @@ Figures measure(const QString& folder, int rounds) {
     return f;
 }
 
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -144,7 +139,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ProgramLocale::apply();
     const QStringList args = app.arguments();
-    const int rounds = readOption(args, QStringLiteral("--rounds"), 5);
+    const int rounds = Bench::readOption(args, QStringLiteral("--rounds"), 5);
     QVector<int> scales;
     const int at = args.indexOf(QStringLiteral("--scales"));
     for (const QString& scale :

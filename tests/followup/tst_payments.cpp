@@ -67,6 +67,13 @@ void enter(QWidget* screen, int line, const QString& providerInvoice, const QStr
     click(screen, "BtnIn");
 }
 
+// Enters the three lines of invoice 1 of the fixture.
+void enterTheFirstInvoice(QWidget* screen) {
+    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
+    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
+    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+}
+
 QStringList entered(QWidget* screen, int line) {
     const FlexGrid* lines = grid(screen, "GridList_Detail");
     return {lines->TextMatrix(line, 6), lines->TextMatrix(line, 7), lines->TextMatrix(line, 8)};
@@ -416,9 +423,7 @@ void TestPayments::writeFailureStoresNothing() {
                               "WHEN NEW.NumberProviderFact = '7003' "
                               "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
     clickCell(grid(screen, "GridList_Project"), 1, 0);
-    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
-    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
-    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+    enterTheFirstInvoice(screen);
     click(screen, "BtnCreate");
 
     const Messages::Box box = shop.program.messages().take();
@@ -468,9 +473,7 @@ void TestPayments::invoicesSharingANumberAreReconciledOneAfterTheOther() {
     clickCell(grid(screen, "GridList_Project"), 1, 0);
     QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
              QStringLiteral("COCINA INTEGRAL"));
-    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
-    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
-    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+    enterTheFirstInvoice(screen);
     click(screen, "BtnCreate");
     QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
@@ -488,9 +491,7 @@ void TestPayments::finishRefusedOnceAnotherCounterClosedTheInvoice() {
     QWidget* screen = shop.openScreen();
     QVERIFY(screen);
     clickCell(grid(screen, "GridList_Project"), 1, 0);
-    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
-    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
-    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+    enterTheFirstInvoice(screen);
     // Meanwhile another counter reconciles and closes the same invoice.
     QVERIFY(shop.program.exec("UPDATE Project_Detail SET NumberProviderFact = 'OTRA', "
                               "Vr_FactProvider = '1', Winner_Loser = '0' WHERE Id_Project = ?",
