@@ -1,7 +1,6 @@
 #include "PaymentsCredits.h"
 
 #include "Amounts.h"
-#include "C_General_Procedures.h"
 #include "C_Project.h"
 #include "Database.h"
 #include "FieldChecks.h"
@@ -65,6 +64,9 @@ const QStringList kLineHeaders{
     QStringLiteral("Valor Total"),       QStringLiteral("Acción"),
     QStringLiteral("N° Fac. Proveedor"), QStringLiteral("Valor Factura"),
     QStringLiteral("valor Conciliado")};
+
+// The open invoices' field that holds the row's own Project.Id.
+constexpr int kFieldProjectId = 3;
 
 constexpr int kColInvoiced = 4;
 constexpr int kColAction = 5;
@@ -225,12 +227,15 @@ void PaymentsCredits::fillProjects(bool warnWhenNone) {
             open = projects.Charge_GProject();
     }
     const qint64 rows = open ? std::min(count, open->rowCount()) : 0;
+    m_projectIds.clear();
+    m_projectIds.reserve(int(rows));
     m_projects->setRedraw(false);
     m_projects->setRows(int(rows) + 1);
     for (qint64 r = 0; r < rows; ++r) {
         for (int field = 0; field < 3; ++field)
             m_projects->setTextMatrix(int(r) + 1, field, open->text(field, r));
         m_projects->setTextMatrix(int(r) + 1, 3, QStringLiteral("BUSCAR"));
+        m_projectIds.append(open->number(kFieldProjectId, r));
     }
     m_projects->setRedraw(true);
     fitColumns(*m_projects);
@@ -240,19 +245,19 @@ void PaymentsCredits::fillProjects(bool warnWhenNone) {
 }
 
 void PaymentsCredits::GridList_Project_Click(int row) {
+    if (row < 1 || row > m_projectIds.size())
+        return;
     m_description->show();
     m_client->setText(QStringLiteral("CLIENTE: ") + m_projects->TextMatrix(row, 1));
-    const QString number = m_projects->TextMatrix(row, 0);
-    m_number->setText(number);
+    m_number->setText(m_projects->TextMatrix(row, 0));
+    // The row's own invoice, even when an older file gave another invoice the same number.
+    G_IdProject = m_projectIds.at(row - 1);
 
-    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(number.toLongLong());
+    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(G_IdProject);
     const bool found = invoice && !invoice->isEmpty();
     m_descripProject->setPlainText(found ? invoice->text(0, 0) : QString());
     m_total->setText(found ? Amounts::display(invoice->number(1, 0)) : QString());
     m_balance->setText(found ? Amounts::display(invoice->number(2, 0)) : QString());
-
-    G_IdProject = C_General_Procedures().Recover_Id(QStringLiteral("project"),
-                                                    QStringLiteral("Project"), number);
     // Each invoice is reconciled afresh: nothing entered for another one stays.
     fillLines();
     G_PosDetail = 0;
@@ -409,11 +414,15 @@ void PaymentsCredits::BtnCreate_Click() {
         reconciliations.append({ids->number(0, r), entry.NumberProviderFact,
                                 QString::number(entry.real), QString::number(entry.difference)});
     }
-    if (projects.Finish_Reconciliation(G_IdProject, reconciliations) != Db::kOk) {
+    bool notOpen = false;
+    const bool finished =
+        projects.Finish_Reconciliation(G_IdProject, reconciliations, &notOpen) == Db::kOk;
+    if (finished)
+        HelpLabels::showSuccess(m_help, kFinished);
+    else
         HelpLabels::showRefusal(m_help, kNotFinished);
-        return;
-    }
-    HelpLabels::showSuccess(m_help, kFinished);
+    if (!finished && !notOpen)
+        return; // what was entered stays for another try
     // The closed invoice leaves the list at once and cannot be finished again.
     G_IdProject = 0;
     m_in->setEnabled(false);

@@ -81,4 +81,6 @@ private:
     qint64 G_IdProject = 0;
     QVector<Line> m_lineEntries;
     int G_PosDetail = 0;
+    // The Project.Id of every row of the open invoices, row 1 first.
+    QVector<qint64> m_projectIds;
 };

@@ -65,7 +65,14 @@ double roundedMargin(double margin) {
     return std::round(margin * 10.0) / 10.0;
 }
 
-SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
+SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
+                                    const Progress& progress) {
+    const qint64 total = report.jobs.size() + report.months.size() + report.materials.size() + 1;
+    qint64 done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, total);
+    };
     XlsxWorkbook book;
     SaleDocuments::DocumentResult failed;
     if (!book.create({kJobsSheet, kMonthsSheet, kMaterialsSheet}) ||
@@ -81,6 +88,7 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
             .text(job.client)
             .date(job.date)
             .amounts(job.amounts);
+        step();
     }
     RowWriter(book, row).text(kTotal).skip().skip().amounts(report.totals);
 
@@ -95,6 +103,7 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
             .text(month.month.toString(QStringLiteral("yyyy-MM")))
             .number(double(month.jobs))
             .amounts(month.amounts);
+        step();
     }
 
     if (!book.selectSheet(kMaterialsSheet)) {
@@ -111,8 +120,12 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
             .number(double(material.invoiced))
             .number(double(material.real))
             .number(double(material.averageDifference()));
+        step();
     }
-    return SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+    SaleDocuments::DocumentResult result =
+        SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+    step();
+    return result;
 }
 
 } // namespace ProfitabilityWorkbook

@@ -1,6 +1,7 @@
 #include "ViewProfitability.h"
 
 #include "Amounts.h"
+#include "BackgroundExport.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
 #include "FormParts.h"
@@ -49,6 +50,8 @@ constexpr int kLowerTitleTop = 4980;
 constexpr int kLowerGridTop = kLowerTitleTop + kTitleHeight;
 constexpr int kLowerGridBottom = 9030;
 constexpr int kStripTop = 9120;
+
+const QString kExporting = QStringLiteral("Exportando el informe de rentabilidad...");
 
 const QDate kEarliest(2000, 1, 1);
 const QDate kLatest(2099, 12, 31);
@@ -167,6 +170,8 @@ void ViewProfitability::build() {
     QPushButton* exportButton =
         FormParts::button(QStringLiteral("BtnExport"), QStringLiteral("EXPORTAR"), this);
     place(exportButton, 6400 + kButtonWidth + 150, kMargin, kButtonWidth, kRowHeight);
+    m_exportButton = exportButton;
+    m_export = new BackgroundExport(this, kExporting);
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
     place(exit, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kRowHeight);
 
@@ -384,13 +389,25 @@ void ViewProfitability::BtnExport_Click() {
                                    "canceladas."));
         return;
     }
-    const SaleDocuments::DocumentResult result = ProfitabilityWorkbook::write(*G_Report);
-    if (!result.ok()) {
-        HelpLabels::showRefusal(m_help, result.error);
+    // The worker writes its own copy: a new query meanwhile changes only what the screen shows.
+    const C_Profitability::Report report = *G_Report;
+    const bool started = m_export->start(
+        [report](const BackgroundExport::Progress& progress) {
+            return ProfitabilityWorkbook::write(report, progress);
+        },
+        [this](const SaleDocuments::DocumentResult& result) {
+            m_exportButton->setEnabled(true);
+            if (!result.ok()) {
+                HelpLabels::showRefusal(m_help, result.error);
+                return;
+            }
+            HelpLabels::showSuccess(m_help, QStringLiteral("Informe guardado en ") +
+                                                QDir::toNativeSeparators(result.path));
+        });
+    if (!started)
         return;
-    }
-    HelpLabels::showSuccess(m_help, QStringLiteral("Informe guardado en ") +
-                                        QDir::toNativeSeparators(result.path));
+    m_exportButton->setEnabled(false);
+    HelpLabels::showHelp(m_help, kExporting);
 }
 
 void ViewProfitability::BtnExit_Click() {

@@ -176,11 +176,16 @@ QVector<Migration> migrations() {
     const QStringList version5{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
+    // Version 7: the open invoices in the order of their numbers, for the reconciliation's list.
+    const QStringList version7{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Number"
+                       " ON Project (CampoType_Operator, State_Project, Id_Operator)")};
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
             {4, statements(statementsOf(kVersion4))},
-            {5, statements(version5)}};
+            {5, statements(version5)},
+            {7, statements(version7)}};
 }
 
 int migrationsAfter(int fromVersion) {

@@ -67,6 +67,13 @@ void enter(QWidget* screen, int line, const QString& providerInvoice, const QStr
     click(screen, "BtnIn");
 }
 
+// Enters the three lines of invoice 1 of the fixture.
+void enterTheFirstInvoice(QWidget* screen) {
+    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
+    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
+    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+}
+
 QStringList entered(QWidget* screen, int line) {
     const FlexGrid* lines = grid(screen, "GridList_Detail");
     return {lines->TextMatrix(line, 6), lines->TextMatrix(line, 7), lines->TextMatrix(line, 8)};
@@ -90,6 +97,9 @@ private slots:
     void finishRefusedWhileALineIsMissing();
     void anotherInvoiceStartsAfresh();
     void writeFailureStoresNothing();
+    void invoicesSharingANumberAreReconciledOneAfterTheOther();
+    void finishRefusedOnceAnotherCounterClosedTheInvoice();
+    void invoiceOfADeletedClientIsListedAndReconciled();
 };
 
 void TestPayments::listsTheOpenInvoicesByNumber() {
@@ -413,9 +423,7 @@ void TestPayments::writeFailureStoresNothing() {
                               "WHEN NEW.NumberProviderFact = '7003' "
                               "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
     clickCell(grid(screen, "GridList_Project"), 1, 0);
-    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
-    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
-    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+    enterTheFirstInvoice(screen);
     click(screen, "BtnCreate");
 
     const Messages::Box box = shop.program.messages().take();
@@ -432,6 +440,103 @@ void TestPayments::writeFailureStoresNothing() {
     click(screen, "BtnCreate");
     QCOMPARE(help->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::invoicesSharingANumberAreReconciledOneAfterTheOther() {
+    Invoices shop;
+    // An older file may hold two invoices under one number: its upgrade keeps them.
+    QVERIFY(shop.program.exec("DROP INDEX Project_Kind_Number_Unique"));
+    QVERIFY(shop.program.exec("UPDATE Project SET Id_Operator = 1 WHERE Id = ?", {shop.second}));
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"1", "ANA RUIZ", "2499000", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 2), (QStringList{"1", "LUIS PEÑA", "800000", "BUSCAR"}));
+
+    // The second row opens its own invoice, not the first one of that number.
+    clickCell(grid(screen, "GridList_Project"), 2, 0);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: LUIS PEÑA"));
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("CLOSET"));
+    QCOMPARE(label(screen, "LblVallueTotal")->text(), QStringLiteral("800.000"));
+    QCOMPARE(grid(screen, "GridList_Detail")->Rows(), 2);
+    enter(screen, 1, QStringLiteral("9001"), QStringLiteral("150000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.second), QStringLiteral("Cancelado"));
+    QVERIFY(shop.nothingReconciled(shop.first));
+
+    // Then the other one, left alone in the list.
+    QCOMPARE(projects->Rows(), 2);
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"1", "ANA RUIZ", "2499000", "BUSCAR"}));
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("COCINA INTEGRAL"));
+    enterTheFirstInvoice(screen);
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
+             (QVector<QVariantList>{
+                 {"7001", "290000", "4000"}, {"7002", "56000", "-2000"}, {"7003", "65000", "0"}}));
+    QCOMPARE(shop.program.rows(kReconciled, {shop.second}),
+             (QVector<QVariantList>{{"9001", "150000", "-10000"}}));
+    QCOMPARE(projects->Rows(), 1);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::finishRefusedOnceAnotherCounterClosedTheInvoice() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    enterTheFirstInvoice(screen);
+    // Meanwhile another counter reconciles and closes the same invoice.
+    QVERIFY(shop.program.exec("UPDATE Project_Detail SET NumberProviderFact = 'OTRA', "
+                              "Vr_FactProvider = '1', Winner_Loser = '0' WHERE Id_Project = ?",
+                              {shop.first}));
+    QVERIFY(shop.program.exec("UPDATE Project SET State_Project = 'Cancelado' WHERE Id = ?",
+                              {shop.first}));
+    click(screen, "BtnCreate");
+
+    QCOMPARE(shop.program.messages().take().text, C_Project::kNotOpen);
+    QLabel* help = label(screen, "LblhelpGeneral");
+    QCOMPARE(help->text(), PaymentsCredits::kNotFinished);
+    QCOMPARE(HelpLabels::textColor(help), kRefusal);
+    // The other counter's reconciliation stands.
+    QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
+             (QVector<QVariantList>{{"OTRA", "1", "0"}, {"OTRA", "1", "0"}, {"OTRA", "1", "0"}}));
+    // The closed invoice leaves the list and cannot be tried again.
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(projects->Rows(), 2);
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"2", "LUIS PEÑA", "800000", "BUSCAR"}));
+    QVERIFY(!button(screen, "BtnCreate")->isEnabled());
+    QVERIFY(!button(screen, "BtnIn")->isEnabled());
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::invoiceOfADeletedClientIsListedAndReconciled() {
+    Invoices shop;
+    // A client deleted by other means (an older program, another tool).
+    QVERIFY(shop.program.exec("DELETE FROM Client WHERE Id = ?", {shop.luis}));
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(projects->Rows(), 3);
+    QCOMPARE(rowTexts(projects, 2),
+             (QStringList{"2", C_Project::kMissingClient, "800000", "BUSCAR"}));
+
+    clickCell(grid(screen, "GridList_Project"), 2, 0);
+    QCOMPARE(label(screen, "LblClient")->text(),
+             QStringLiteral("CLIENTE: ") + C_Project::kMissingClient);
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("CLOSET"));
+    enter(screen, 1, QStringLiteral("9001"), QStringLiteral("140000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.second), QStringLiteral("Cancelado"));
+    QCOMPARE(projects->Rows(), 2);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

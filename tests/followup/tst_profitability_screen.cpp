@@ -211,10 +211,12 @@ void TestProfitabilityScreen::exportWritesTheThreeViews() {
     const QString path =
         QDir(session.program.folder())
             .filePath(QStringLiteral("INFORMES/RENTABILIDAD_20260101_20260331.XLSX"));
-    QVERIFY(QFileInfo::exists(path));
+    // The workbook is written apart from the window; the strip says when it is done.
     QLabel* strip = label(screen, "LblhelpGeneral");
-    QCOMPARE(strip->text(),
-             QStringLiteral("Informe guardado en ") + QDir::toNativeSeparators(path));
+    QTRY_COMPARE(strip->text(),
+                 QStringLiteral("Informe guardado en ") + QDir::toNativeSeparators(path));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(button(screen, "BtnExport")->isEnabled());
     QCOMPARE(HelpLabels::textColor(strip), kSuccess);
 
     const XlsxCells jobs(path, QStringLiteral("Proyectos"));

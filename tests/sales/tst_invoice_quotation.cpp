@@ -1,3 +1,6 @@
+#include "C_CRUD_client.h"
+#include "C_Project.h"
+#include "Database.h"
 #include "DocumentSample.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
@@ -222,6 +225,8 @@ private slots:
     void savedInvoice();
     void savedQuotation();
     void failedLineInsertStoresNothing();
+    void clientDeletedAfterTheSearchIsNotBilled_data();
+    void clientDeletedAfterTheSearchIsNotBilled();
     void documentFailureKeepsTheProject();
     void clientPickedWithoutSearchIsNotBilled();
     void quotationThenInvoiceShowsTheDepositPanel();
@@ -847,6 +852,42 @@ void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 1);
     QCOMPARE(data.lines().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("invoice") << QStringLiteral("invoice");
+    QTest::newRow("quotation") << QStringLiteral("quotation");
+}
+
+void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
+    QFETCH(QString, action);
+    SaleProgram data;
+    QWidget* form = data.open(action);
+    QVERIFY(form);
+    prepare(form);
+    if (action == QLatin1String("invoice"))
+        box(form, "TxtCast")->setText(QStringLiteral("100"));
+    // Another counter deletes the client between "BUSCAR" and the save.
+    QCOMPARE(C_CRUD_client().Delete_client(data.carlos), Db::kOk);
+    click(form, "BtnCreate");
+    QCOMPARE(data.program.messages().take().text, C_Project::kClientGone);
+    QCOMPARE(text(form, "LblhelpGeneral"), QStringLiteral("No guardo revisar insercion a la BD!"));
+    QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
+    QVERIFY(data.projects().isEmpty());
+    QVERIFY(data.lines().isEmpty());
+    for (const QString& folder : {SaleDocuments::kInvoiceFolder, SaleDocuments::kQuotationFolder})
+        QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath(folder)));
+    QVERIFY(button(form, "BtnCreate")->isVisible());
+
+    // Another client searched, the same job is stored for them.
+    search(form, QStringLiteral("2030"));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects().at(0).at(2).toLongLong(), data.ana);
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
     data.program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(data.program);

@@ -48,6 +48,12 @@ int saveInvoices(const QString& folder, int count) {
     return boxes.hasBoxes() ? 2 : 0;
 }
 
+// The client every saved invoice belongs to: a save refuses a client that is not stored.
+void addTheClient(TestProgram& program) {
+    QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
+                         "VALUES (1, 'ANA RUIZ', 0, '100')"));
+}
+
 qint64 number(const TestProgram& program, const QString& sql) {
     return program.value(sql).toLongLong();
 }
@@ -80,6 +86,7 @@ private slots:
 
 void TestProjectNumbers::proposedNumberIsTheOneStored() {
     TestProgram program;
+    addTheClient(program);
     const C_Project projects;
     QCOMPARE(projects.Next_Number(kInvoice), 1);
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
@@ -93,6 +100,7 @@ void TestProjectNumbers::proposedNumberIsTheOneStored() {
 
 void TestProjectNumbers::twoProgramsSavingAtOnceGetTwoNumbers() {
     TestProgram program;
+    addTheClient(program);
     const int perProgram = 25;
     QProcess first;
     QProcess second;
@@ -116,6 +124,7 @@ void TestProjectNumbers::twoProgramsSavingAtOnceGetTwoNumbers() {
 
 void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     TestProgram program;
+    addTheClient(program);
     const C_Project projects;
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
     QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
@@ -145,6 +154,7 @@ void TestProjectNumbers::saveWithoutUserIsRefused() {
 
 void TestProjectNumbers::upgradeStartsCountersAfterStoredNumbers() {
     TestProgram program;
+    addTheClient(program);
     makeVersion1(program);
     // Two counters of the older version shared invoice 2 once.
     for (qint64 n : {1, 2, 2, 7})
