@@ -37,18 +37,18 @@ InvoiceDraft invoice() {
     draft.daysText = QStringLiteral("10");
     draft.days = 10;
     draft.deliveryDate = draft.date.addDays(10);
-    qint64 neto = 0;
     for (int i = 0; i < kLines; ++i) {
         const qint64 price = 1000 * (i + 1) + 333;
         const qint64 quantity = i % 4 + 1;
         draft.lines.append({QStringLiteral("LAMINA TRIPLEX %1").arg(i + 1),
                             QStringLiteral("9 MM 1.22 X 2.44 M"), price, quantity,
                             price * quantity});
-        neto += price * quantity;
     }
-    draft.totals = *InvoiceMath::compute(neto, {19, 0.3, 0.8}, true);
-    draft.deposit = draft.totals.suggestedDeposit;
-    draft.balance = draft.totals.total - draft.deposit;
+    draft.values = {*Amounts::decimal(QStringLiteral("19")),
+                    *Amounts::decimal(QStringLiteral("0.3")),
+                    *Amounts::decimal(QStringLiteral("0.8"))};
+    draft.requiresIva = true;
+    draft.deposit = draft.totals()->suggestedDeposit;
     return draft;
 }
 
@@ -87,8 +87,10 @@ QString transactionScript(const InvoiceDraft& draft) {
         sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
                               "Measure, Quantity, VR_Unit, VR_Total) VALUES ((SELECT "
                               "last_insert_rowid()), 'Factura', %1, %2, %3, %4, %5);\n")
-                   .arg(quoted(line.Description), quoted(line.Measure), quoted(line.Quantity),
-                        quoted(line.VR_Unit), quoted(line.VR_Total));
+                   .arg(quoted(line.Description), quoted(line.Measure))
+                   .arg(line.Quantity)
+                   .arg(line.VR_Unit)
+                   .arg(line.VR_Total);
     return sql + QStringLiteral("COMMIT;\n");
 }
 

@@ -175,7 +175,7 @@ void TestProfitability::largeAmountsStayExact() {
     const qint64 big = 3'000'000'000'000LL; // far past 32 bits
     const qint64 id = addProject(program, QStringLiteral("Factura"), QStringLiteral("Cancelado"), 1,
                                  client, "2026-02-02", {big, big / 2, big / 4});
-    addLine(program, id, kBoard, kBoardMeasure, big, QString::number(big + 7));
+    addLine(program, id, kBoard, kBoardMeasure, big, big + 7);
     const std::optional<C_Profitability::Report> report =
         C_Profitability().Charge_Report(kFrom, kTo);
     QVERIFY(report && report->jobs.size() == 1);
