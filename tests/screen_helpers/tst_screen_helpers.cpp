@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,8 @@ private slots:
     void amountFieldGroupsThousandsWhileTyping();
     void addMilesShapesTheAmount_data();
     void addMilesShapesTheAmount();
+    void freeTextKeepsToItsLimit_data();
+    void freeTextKeepsToItsLimit();
     void emailsNeedAnAtAndAKnownEnding_data();
     void emailsNeedAnAtAndAKnownEnding();
     void amountFormats_data();
@@ -170,6 +173,58 @@ void TestScreenHelpers::addMilesShapesTheAmount() {
     QLineEdit field(text);
     Fields::AddMiles(&field);
     QCOMPARE(field.text(), shown);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestScreenHelpers::freeTextKeepsToItsLimit_data() {
+    QTest::addColumn<bool>("lines"); // a text of several lines, else one line
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("messages");
+    for (const bool lines : {false, true}) {
+        const QString kind =
+            lines ? QStringLiteral("several lines, ") : QStringLiteral("one line, ");
+        QTest::addRow("%s up to the limit", qPrintable(kind)) << lines << "ab" << 2 << "cd"
+                                                              << "abcd" << 0;
+        QTest::addRow("%s one past at the end", qPrintable(kind)) << lines << "abcd" << 4 << "e"
+                                                                  << "abcd" << 1;
+        // What was there stays; of what came in, what still fits.
+        QTest::addRow("%s pasted in the middle", qPrintable(kind)) << lines << "ad" << 1 << "bcXYZ"
+                                                                   << "abcd" << 1;
+        QTest::addRow("%s a long paste", qPrintable(kind))
+            << lines << "" << 0 << QString(100000, QLatin1Char('x')) << "xxxx" << 1;
+    }
+}
+
+void TestScreenHelpers::freeTextKeepsToItsLimit() {
+    QFETCH(bool, lines);
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    QFETCH(int, messages);
+    TestProgram program;
+    QLineEdit line(before);
+    QPlainTextEdit text(before);
+    if (lines) {
+        Fields::limitText(&text, 4);
+        QTextCursor cursor = text.textCursor();
+        cursor.setPosition(caret);
+        cursor.insertText(inserted);
+        QCOMPARE(text.toPlainText(), after);
+    } else {
+        Fields::limitText(&line, 4);
+        line.setCursorPosition(caret);
+        line.insert(inserted);
+        QCOMPARE(line.text(), after);
+    }
+    for (int i = 0; i < messages; ++i) {
+        const Messages::Box box = program.messages().take();
+        QCOMPARE(box.text, Fields::tooLongText(4));
+        QCOMPARE(box.icon, Messages::Icon::Warning);
+    }
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
