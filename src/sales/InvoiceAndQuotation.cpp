@@ -606,7 +606,7 @@ QString InvoiceAndQuotation::depositAboveTotal() const {
 }
 
 void InvoiceAndQuotation::showBalance() {
-    if (!m_depositTyped)
+    if (!m_depositTyped || !m_draft.isInvoice())
         return;
     const std::optional<qint64> balance = m_draft.balance();
     if (balance) {

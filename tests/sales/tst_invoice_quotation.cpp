@@ -614,6 +614,7 @@ void TestInvoiceQuotation::depositAboveTheTotalAfterADeletionIsNotStored() {
     QCOMPARE(text(form, "LblhelpGeneral"), refusal);
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QCOMPARE(Fields::background(box(form, "TxtCast")), Fields::kEmptyRed);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_deposit_above_total.png"));
     click(form, "BtnCreate");
     QCOMPARE(text(form, "LblhelpGeneral"), refusal);
     QVERIFY(data.projects().isEmpty());
@@ -654,6 +655,7 @@ void TestInvoiceQuotation::pastedDescriptionIsKeptToItsLimit() {
     const QString kept =
         QStringLiteral("MESA: ") + QString(TextLimits::kNote - 6, QLatin1Char('x'));
     QCOMPARE(description->toPlainText(), kept);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_long_description.png"));
     // Typing past the limit: the same message, the text stays.
     QTest::keyClicks(description, QStringLiteral("y"));
     QCOMPARE(data.program.messages().take().text, Fields::tooLongText(TextLimits::kNote));
