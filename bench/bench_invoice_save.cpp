@@ -58,8 +58,10 @@ QString transactionScript(const InvoiceDraft& draft) {
         sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
                               "Measure, Quantity, VR_Unit, VR_Total) VALUES ((SELECT "
                               "last_insert_rowid()), 'Factura', %1, %2, %3, %4, %5);\n")
-                   .arg(quoted(line.Description), quoted(line.Measure), quoted(line.Quantity),
-                        quoted(line.VR_Unit), quoted(line.VR_Total));
+                   .arg(quoted(line.Description), quoted(line.Measure))
+                   .arg(line.Quantity)
+                   .arg(line.VR_Unit)
+                   .arg(line.VR_Total);
     return sql + QStringLiteral("COMMIT;\n");
 }
 

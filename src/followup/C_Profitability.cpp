@@ -1,23 +1,21 @@
 #include "C_Profitability.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
 
 #include <QMap>
-#include <cstdlib>
 
 namespace {
 
 const QString kNoEntry = QStringLiteral("El insumo NO existe!!!");
 
 // A line's real value: the provider's invoice when the reconciliation stored one, else what
-// the line was invoiced at.
+// the line was invoiced at. Amounts are whole-number columns; a line not reconciled holds none.
 const QString kLineReal =
-    QStringLiteral("CASE WHEN trim(COALESCE(Project_Detail.Vr_FactProvider, '')) = ''"
-                   " THEN CAST(Project_Detail.VR_Total AS INTEGER)"
-                   " ELSE CAST(Project_Detail.Vr_FactProvider AS INTEGER) END");
+    QStringLiteral("COALESCE(Project_Detail.Vr_FactProvider, Project_Detail.VR_Total)");
 
 // The closed invoices of the range, two bound dates. The index Project_Kind_State_Date serves
 // it.
@@ -89,15 +87,15 @@ std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read,
 
 std::optional<QVector<C_Profitability::Material>>
 readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to) {
-    const QString invoiced = QStringLiteral("SUM(CAST(Project_Detail.VR_Total AS INTEGER))");
-    const QString real = QStringLiteral("SUM(CAST(Project_Detail.Vr_FactProvider AS INTEGER))");
+    const QString invoiced = QStringLiteral("SUM(Project_Detail.VR_Total)");
+    const QString real = QStringLiteral("SUM(Project_Detail.Vr_FactProvider)");
     const QString sql =
         QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, count(*), ") +
         invoiced + QStringLiteral(", ") + real +
         QStringLiteral(" FROM Project INNER JOIN Project_Detail"
                        " ON Project_Detail.Id_Project = Project.Id") +
         kClosedInRange +
-        QStringLiteral(" AND trim(COALESCE(Project_Detail.Vr_FactProvider, '')) <> ''"
+        QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL"
                        " GROUP BY Project_Detail.Description, Project_Detail.Measure"
                        " ORDER BY (") +
         invoiced + QStringLiteral(" - ") + real +
@@ -141,14 +139,7 @@ void C_Profitability::Amounts::add(const Amounts& other) {
 }
 
 qint64 C_Profitability::Material::averageDifference() const {
-    if (lines <= 0)
-        return 0;
-    const qint64 difference = invoiced - real;
-    qint64 quotient = difference / lines;
-    const qint64 twiceRest = 2 * std::llabs(difference % lines);
-    if (twiceRest > lines || (twiceRest == lines && quotient % 2 != 0))
-        quotient += difference < 0 ? -1 : 1;
-    return quotient;
+    return lines > 0 ? ::Amounts::divided(invoiced - real, lines) : 0;
 }
 
 std::optional<QVector<C_Profitability::Job>> C_Profitability::Charge_Jobs(const QDate& from,

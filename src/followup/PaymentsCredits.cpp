@@ -12,6 +12,7 @@
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -32,9 +33,6 @@ const QString PaymentsCredits::kNotFinished =
     QStringLiteral("No guardo revisar insercion a la BD!");
 
 namespace {
-
-// The largest real value a line takes: a whole amount of twelve digits.
-constexpr qint64 kMaxReal = 999'999'999'999LL;
 
 // Places, in twips. The open invoices run along the top with "SALIR" on the right; the chosen
 // invoice fills the panel below: its heading on one line, the description, the lines, the
@@ -175,13 +173,13 @@ void PaymentsCredits::buildEntry(QWidget* frame, int width) {
     place(FormParts::caption(QStringLiteral("LblReal"), QStringLiteral("Vr Real"), frame),
           left + 8250, kEntryTop, 950, kRow);
     m_real = FormParts::field(QStringLiteral("TxtReal"), frame, true);
-    m_real->setMaxLength(15);
+    Fields::limitText(m_real, TextLimits::kCode);
     place(m_real, left + 9200, kEntryTop, 1800, kRow);
     place(FormParts::caption(QStringLiteral("LblFactPro"), QStringLiteral("N° Fact Proveedor"),
                              frame),
           left + 11100, kEntryTop, 2150, kRow);
     m_factPro = FormParts::field(QStringLiteral("TxtFactPro"), frame, true);
-    m_factPro->setMaxLength(20);
+    Fields::limitText(m_factPro, TextLimits::kCode);
     place(m_factPro, left + 13250, kEntryTop, 1300, kRow);
     m_in = whiteButton("BtnIn", "INGRESAR", frame);
     place(m_in, left + 14650, kEntryTop, width - 14650, kRow);
@@ -286,7 +284,7 @@ void PaymentsCredits::fillLines() {
         for (int field = 0; field < 5; ++field)
             m_lines->setTextMatrix(int(r) + 1, field, lines->text(field, r));
         m_lines->setTextMatrix(int(r) + 1, kColAction, QStringLiteral("CONCILIAR"));
-        m_lineEntries[int(r)].invoiced = Amounts::read(lines->text(kColInvoiced, r));
+        m_lineEntries[int(r)].invoiced = lines->number(kColInvoiced, r);
     }
     fitColumns(*m_lines);
     GridPaint::ColorsColumns(*m_lines, GridPaint::kBandEven, GridPaint::kBandOdd);
@@ -310,16 +308,15 @@ void PaymentsCredits::GridList_Detail_Click(int row) {
 }
 
 std::optional<qint64> PaymentsCredits::realValue() {
-    const std::optional<double> typed = Amounts::parse(m_real->text());
-    const std::optional<qint64> whole = Amounts::rounded(m_real->text());
-    if (!typed || !whole || double(*whole) != *typed || *whole < 0 || *whole > kMaxReal)
+    const std::optional<qint64> real = Amounts::typed(m_real->text());
+    if (!real || !Amounts::isWhole(m_real->text()) || *real < 0)
         return std::nullopt;
-    return whole;
+    return real;
 }
 
 QString PaymentsCredits::realLimitText() {
     return QStringLiteral("El Vr Real debe ser un valor entero, sin decimales, de 0 a ") +
-           Amounts::display(kMaxReal) + QStringLiteral("!!!");
+           Amounts::display(Amounts::kLimit) + QStringLiteral("!!!");
 }
 
 void PaymentsCredits::BtnIn_Click() {
@@ -411,8 +408,8 @@ void PaymentsCredits::BtnCreate_Click() {
         stored > 0 ? projects.SearchDetailsProject_ID(G_IdProject) : std::nullopt;
     for (int r = 0; ids && r < m_lineEntries.size() && r < ids->rowCount(); ++r) {
         const Entry& entry = *m_lineEntries.at(r).entry;
-        reconciliations.append({ids->number(0, r), entry.NumberProviderFact,
-                                QString::number(entry.real), QString::number(entry.difference)});
+        reconciliations.append(
+            {ids->number(0, r), entry.NumberProviderFact, entry.real, entry.difference});
     }
     bool notOpen = false;
     const bool finished =

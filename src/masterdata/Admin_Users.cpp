@@ -11,6 +11,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Session.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -132,9 +133,12 @@ Admin_Users::Admin_Users(QWidget* parent)
         place(*row.markOut, kMarkLeft, top, kMarkWidth, kRowHeight);
         top += kRowStep;
     }
-    m_name->setMaxLength(255);
-    m_nick->setMaxLength(255);
-    m_phone->setMaxLength(255);
+    Fields::limitText(m_name, TextLimits::kLine);
+    Fields::limitText(m_nick, TextLimits::kCode);
+    Fields::limitText(m_document, TextLimits::kCode);
+    Fields::limitText(m_phone, TextLimits::kCode);
+    Fields::limitText(m_password, TextLimits::kLine);
+    Fields::limitText(m_password2, TextLimits::kLine);
 
     m_help = HelpLabels::makeMessageStrip(this);
     m_create = FormParts::button(QStringLiteral("BtnCreate"), QString(), this, true);

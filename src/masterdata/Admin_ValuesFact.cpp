@@ -1,5 +1,6 @@
 #include "Admin_ValuesFact.h"
 
+#include "Amounts.h"
 #include "C_OperativeVal.h"
 #include "Database.h"
 #include "FieldChecks.h"
@@ -7,6 +8,7 @@
 #include "HelpLabels.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QEvent>
@@ -20,7 +22,9 @@ const QString Admin_ValuesFact::kSaved =
 const QString Admin_ValuesFact::kNotSaved =
     QStringLiteral("No actualizo revisar insercion a la BD!");
 const QString Admin_ValuesFact::kNotANumber =
-    QStringLiteral("Los valores señalados deben ser números, por ejemplo 19 o 0.85!");
+    QStringLiteral("Los valores señalados deben ser números de hasta %1 decimales, por ejemplo 19 "
+                   "o 0.85!")
+        .arg(Amounts::kDecimals);
 
 namespace {
 
@@ -74,6 +78,7 @@ Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)
         *row.edit = FormParts::field(QString::fromLatin1(row.field), this, true);
         place(*row.edit, kFieldLeft, top, kFieldWidth, kRowHeight);
         (*row.edit)->installEventFilter(this);
+        Fields::limitText(*row.edit, TextLimits::kCode);
         QLabel* unit = FormParts::caption(QString::fromLatin1(row.unit), QStringLiteral("%"), this);
         place(unit, kFieldLeft + kFieldWidth + 90, top, 300, kRowHeight);
         top += kRowStep;

@@ -16,7 +16,7 @@ public:
     // What the message strip says after a save that went through, and after one that failed.
     static const QString kSaved;
     static const QString kNotSaved;
-    // What it says when a value is no number.
+    // What it says when a value is no number the pricing can read exactly.
     static const QString kNotANumber;
 
 protected:

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -204,6 +205,12 @@ void PartyScreen::buildBody() {
     }
 
     Fields::keepNumeric(m_document); // TxtDocument_Change
+    Fields::limitText(m_name, TextLimits::kLine);
+    Fields::limitText(m_document, TextLimits::kCode);
+    Fields::limitText(m_phone, TextLimits::kCode);
+    Fields::limitText(m_address, TextLimits::kLine);
+    Fields::limitText(m_email, TextLimits::kLine);
+    Fields::limitText(m_observations, TextLimits::kNote);
 }
 
 void PartyScreen::buildFooter() {

@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -51,9 +52,9 @@ bool unchosen(const QComboBox* list) {
     return list->currentText() == kChoose || list->currentText().isEmpty();
 }
 
-// A price as it is stored: the digits alone.
-QString storedPrice(const QString& shown) {
-    return Amounts::plain(Amounts::read(shown));
+// A price as it is stored: the whole number the field shows (the field takes no other).
+qint64 storedPrice(const QString& shown) {
+    return Amounts::read(shown);
 }
 
 void fillList(QComboBox* list, const std::optional<RecordArray>& rows, qint64 count, int field) {
@@ -145,7 +146,7 @@ void PriceListForm::build() {
         place(*row.markOut, kFieldLeft + row.width + 100, top, kMarkWidth, kRowHeight);
         top += kRowStep;
     }
-    m_txtDescription->setMaxLength(255);
+    Fields::limitText(m_txtDescription, TextLimits::kLine);
 
     const int stripTop = captureTop + panelHeight(2) + kGap;
     const int stripBottom = m_kind.openHeight - kGap;

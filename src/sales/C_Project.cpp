@@ -1,5 +1,6 @@
 #include "C_Project.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
@@ -61,6 +62,18 @@ Db::Statement insertLine(qint64 Id_Project, const QString& kind, const C_Project
                            "Measure, Quantity, VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {Id_Project, kind, line.Description, line.Measure, line.Quantity, line.VR_Unit,
              line.VR_Total}};
+}
+
+// An amount past the program's one limit is never stored.
+bool refuseBeyondLimit(const C_Project::Header& h, const QVector<C_Project::Line>& lines) {
+    if (Amounts::refuseBeyondLimit({h.VR_Inputs, h.VR_Labor, h.VR_Winner, h.VR_Subtotal, h.VR_Iva,
+                                    h.VR_Total, h.VR_Abono, h.VR_Saldo}))
+        return true;
+    for (const C_Project::Line& line : lines) {
+        if (Amounts::refuseBeyondLimit({line.Quantity, line.VR_Unit, line.VR_Total}))
+            return true;
+    }
+    return false;
 }
 
 // A project without a readable date would never expire nor show its day: it is not stored.
@@ -159,8 +172,7 @@ std::optional<RecordArray> C_Project::DateProjectDetail(qint64 Id_Project) const
 }
 
 QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProviderFact,
-                                        const QString& Vr_FactProvider,
-                                        const QString& Winner_Loser) const {
+                                        qint64 Vr_FactProvider, qint64 Winner_Loser) const {
     return Db::writeStatement(data(),
                               {QStringLiteral("UPDATE Project_Detail SET NumberProviderFact = ?, "
                                               "Vr_FactProvider = ?, Winner_Loser = ? "
@@ -200,7 +212,8 @@ qint64 C_Project::Next_Number(const QString& Type_operator) const {
 
 std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
                                                         const QVector<Line>& lines) const {
-    if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User))
+    if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User) ||
+        refuseBeyondLimit(header, lines))
         return std::nullopt;
     bool clientGone = false;
     std::optional<qint64> id;
@@ -245,6 +258,10 @@ std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
 
 QString C_Project::Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines,
                                          bool* notOpen) const {
+    for (const Reconciliation& line : lines) {
+        if (Amounts::refuseBeyondLimit({line.Vr_FactProvider, line.Winner_Loser}))
+            return {};
+    }
     bool closed = false;
     bool incomplete = false;
     QString result;

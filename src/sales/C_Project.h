@@ -31,20 +31,21 @@ public:
         qint64 VR_Saldo = 0;
         qint64 Id_User = 0;
     };
-    // One line of a project, its values as texts.
+    // One line of a project: its texts, and its amounts as whole numbers.
     struct Line {
         QString Description;
         QString Measure;
-        QString Quantity;
-        QString VR_Unit;
-        QString VR_Total;
+        qint64 Quantity = 0;
+        qint64 VR_Unit = 0;
+        qint64 VR_Total = 0;
     };
-    // What reconciling one line writes.
+    // What reconciling one line writes: the provider's invoice number as typed, what the
+    // provider charged and the line's invoiced value less that.
     struct Reconciliation {
         qint64 id = 0; // Project_Detail.Id
         QString NumberProviderFact;
-        QString Vr_FactProvider;
-        QString Winner_Loser;
+        qint64 Vr_FactProvider = 0;
+        qint64 Winner_Loser = 0;
     };
 
     // Shown in a list in place of the client's name when the project's client row is gone (an
@@ -73,7 +74,8 @@ public:
     QString Update_Project(qint64 id) const;
 
     // A project's lines in the order they were stored: Description, Measure, Quantity,
-    // VR_Unit, VR_Total; their keys in the same order; their number.
+    // VR_Unit, VR_Total (whole numbers; none where a value was set aside); their keys in the
+    // same order; their number.
     std::optional<RecordArray> SearchDetailsProject(qint64 Id_Project) const;
     std::optional<RecordArray> SearchDetailsProject_ID(qint64 Id_Project) const;
     qint64 Q_SearchDetailsProject(qint64 Id_Project) const;
@@ -81,7 +83,7 @@ public:
     // One invoice by its own Project.Id: Description, VR_Total, VR_Saldo.
     std::optional<RecordArray> DateProjectDetail(qint64 Id_Project) const;
     QString Update_DatailProject(qint64 id, const QString& NumberProviderFact,
-                                 const QString& Vr_FactProvider, const QString& Winner_Loser) const;
+                                 qint64 Vr_FactProvider, qint64 Winner_Loser) const;
 
     // One client's projects of a kind, or of every kind for "All": Description, CreateDate
     // (ISO text), VR_Total, State_Project.

@@ -16,6 +16,7 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QCalendarWidget>
@@ -239,6 +240,7 @@ void InvoiceAndQuotation::buildDescription() {
     m_description = MasterScreenParts::panel(QStringLiteral("FrmDescription"), this);
     place(m_description, kRightLeft, kClientTop, kRightWidth, kClientHeight);
     m_descripProject = textArea(QStringLiteral("TxtDescripProject"), m_description);
+    Fields::limitText(m_descripProject, TextLimits::kNote);
     place(m_descripProject, 90, 90, kRightWidth - 180, 1000);
     QLabel* title = heading(QStringLiteral("Lbltitle_in"), QString(), m_description);
     title->setFont([] {
@@ -365,7 +367,11 @@ void InvoiceAndQuotation::buildOperative() {
 
     connect(m_lineGrid, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Operative_Click(row); });
-    Fields::keepAmount(m_deposit);
+    // A deposit above the total is refused as it is typed; the balance is never negative.
+    Fields::keepAmount(m_deposit, [this](qint64 deposit) {
+        return deposit > m_draft.totals().value_or(InvoiceTotals{}).total ? depositAboveTotal()
+                                                                          : QString();
+    });
     connect(m_deposit, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
     Fields::keepNumeric(m_days);
     connect(m_days, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
@@ -489,7 +495,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
             m_inputGrid->setTextMatrix(row + 1, col, view->text(col, row));
         m_inputGrid->setTextMatrix(row + 1, 5, kAdd);
         m_entries.append(
-            {view->text(3, row), view->text(2, row), Amounts::read(view->text(4, row))});
+            {view->text(3, row), view->text(2, row), Amounts::stored(view->text(4, row))});
     }
     m_inputGrid->setColAlignment(4, Qt::AlignCenter);
     paintGrid(*m_inputGrid, kAdd);
@@ -506,26 +512,34 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
         askQuantity(QStringLiteral("El campo cantidad debe estar diligenciado!"));
         return;
     }
-    const std::optional<qint64> quantity = Amounts::rounded(m_quantity->text());
+    const std::optional<qint64> quantity = Amounts::typed(m_quantity->text());
     if (!quantity || *quantity < 1) {
         askQuantity(QStringLiteral("La cantidad debe ser un número entero mayor que cero!"));
         return;
     }
     const PriceEntry& entry = m_entries[row - 1];
-    const std::optional<qint64> total = InvoiceMath::lineTotal(*quantity, entry.price);
+    if (!entry.price) {
+        // A price the upgrade of an older database could not read as a whole number.
+        Messages::show(QStringLiteral("Esta entrada de la lista de precios no tiene un valor "
+                                      "válido; corríjalo en la lista de precios."),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+        return;
+    }
+    const std::optional<qint64> total = InvoiceMath::lineTotal(*quantity, *entry.price);
     if (!total) {
         tooLarge();
         return;
     }
     // The amounts first: a line whose totals cannot be computed is not added.
-    if (!Sum_Values(*total))
+    QVector<InvoiceLine> lines = m_draft.lines;
+    lines.append({entry.description, entry.measure, *entry.price, *quantity, *total});
+    if (!Sum_Values(lines))
         return;
 
-    m_draft.lines.append({entry.description, entry.measure, entry.price, *quantity, *total});
     const int line = m_lineGrid->Rows(); // Count_GOperative
     m_lineGrid->setRows(line + 1);
     const QString cells[] = {
-        entry.description,          entry.measure,           QString::number(entry.price),
+        entry.description,          entry.measure,           QString::number(*entry.price),
         QString::number(*quantity), QString::number(*total), kDelete};
     for (int col = 0; col < 6; ++col)
         m_lineGrid->setTextMatrix(line, col, cells[col]);
@@ -542,30 +556,32 @@ void InvoiceAndQuotation::GridList_Operative_Click(int row) {
         return;
     if (row < 1 || row > m_draft.lines.size())
         return;
-    InvoiceLine& line = m_draft.lines[row - 1];
-    if (line.deleted) {
+    if (m_draft.lines.at(row - 1).deleted) {
         Messages::show(QStringLiteral("El insumo fue eliminado!"), Messages::Icon::Warning,
                        Messages::Buttons::Ok, kInformation);
         return;
     }
-    if (!Sum_Values(-line.total))
+    QVector<InvoiceLine> lines = m_draft.lines;
+    lines[row - 1].deleted = true;
+    if (!Sum_Values(lines))
         return;
-    line.deleted = true;
     for (int col = 0; col < 5; ++col)
         m_lineGrid->setTextMatrix(row, col, QString());
 }
 
-bool InvoiceAndQuotation::Sum_Values(qint64 Value) {
+bool InvoiceAndQuotation::Sum_Values(const QVector<InvoiceLine>& lines) {
     const std::optional<BillingValues> values = InvoiceMath::readBillingValues();
     if (!values)
         return false;
-    const std::optional<InvoiceTotals> totals =
-        InvoiceMath::compute(m_draft.totals.neto + Value, *values, m_ivaYes->isChecked());
-    if (!totals) {
+    InvoiceDraft priced = m_draft;
+    priced.lines = lines;
+    priced.values = *values;
+    priced.requiresIva = m_ivaYes->isChecked();
+    if (!priced.totals()) {
         tooLarge();
         return false;
     }
-    m_draft.totals = *totals;
+    m_draft = priced;
     showTotals();
     m_quantity->clear();
     // The balance follows the total once a deposit was typed.
@@ -574,7 +590,7 @@ bool InvoiceAndQuotation::Sum_Values(qint64 Value) {
 }
 
 void InvoiceAndQuotation::showTotals() {
-    const InvoiceTotals& t = m_draft.totals;
+    const InvoiceTotals t = m_draft.totals().value_or(InvoiceTotals{});
     m_neto->setText(Amounts::display(t.neto));
     m_labor->setText(Amounts::display(t.labor));
     m_winner->setText(Amounts::display(t.winner));
@@ -584,28 +600,34 @@ void InvoiceAndQuotation::showTotals() {
     m_suggested->setText(Amounts::display(t.suggestedDeposit));
 }
 
-qint64 InvoiceAndQuotation::Rest_Sald(qint64 minuendo, qint64 Operator) {
-    return minuendo - Operator;
+QString InvoiceAndQuotation::depositAboveTotal() const {
+    return QStringLiteral("El abono no puede ser mayor que el total (%1)!")
+        .arg(Amounts::display(m_draft.totals().value_or(InvoiceTotals{}).total));
 }
 
 void InvoiceAndQuotation::showBalance() {
-    if (!m_depositTyped)
+    if (!m_depositTyped || !m_draft.isInvoice())
         return;
-    m_draft.balance = Rest_Sald(m_draft.totals.total, m_draft.deposit);
-    m_balance->setText(Amounts::display(m_draft.balance));
+    const std::optional<qint64> balance = m_draft.balance();
+    if (balance) {
+        m_balance->setText(Amounts::display(*balance));
+        if (m_depositAboveTotal) {
+            Fields::markFilled(m_deposit);
+            m_help->clear();
+            m_help->hide();
+        }
+    } else {
+        // A line deleted after the deposit was typed left the total below it: the balance
+        // shows nothing until the deposit is corrected, and the save refuses it.
+        m_balance->clear();
+        Fields::markEmpty(m_deposit, Fields::kEmptyRed);
+        refuse(depositAboveTotal());
+    }
+    m_depositAboveTotal = !balance;
 }
 
 void InvoiceAndQuotation::TxtCast_Change() {
-    const QString text = m_deposit->text();
-    const qint64 deposit = Amounts::read(text);
-    if (deposit < 0 || deposit > InvoiceMath::kMaxAmount) {
-        Messages::show(QStringLiteral("El abono debe estar entre 0 y ") +
-                           Amounts::display(InvoiceMath::kMaxAmount) + QStringLiteral("!"),
-                       Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error!"));
-        m_deposit->setText(text.left(text.size() - 1));
-        return;
-    }
-    m_draft.deposit = deposit;
+    m_draft.deposit = Amounts::read(m_deposit->text());
     m_depositTyped = true;
     showBalance();
 }
@@ -661,6 +683,11 @@ void InvoiceAndQuotation::BtnCreate_Click() {
     if (m_draft.liveLines() == 0) {
         refuse(QStringLiteral("Para poder generar la ") + m_draft.kind +
                QStringLiteral(" debe ingresar al menos un material!"));
+        return;
+    }
+    if (m_draft.isInvoice() && !m_draft.balance()) {
+        Fields::markEmpty(m_deposit, Fields::kEmptyRed);
+        refuse(depositAboveTotal());
         return;
     }
     if (m_draft.kind == kInvoice)
@@ -744,7 +771,6 @@ void InvoiceAndQuotation::succeed(const QString& text) {
 }
 
 void InvoiceAndQuotation::tooLarge() {
-    Messages::show(QStringLiteral("El valor es demasiado grande: ningún valor puede pasar de ") +
-                       Amounts::display(InvoiceMath::kMaxAmount) + QStringLiteral("!"),
-                   Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+    Messages::show(Amounts::tooLargeText(), Messages::Icon::Warning, Messages::Buttons::Ok,
+                   kInformation);
 }

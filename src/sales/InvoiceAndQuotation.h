@@ -50,8 +50,9 @@ private:
     void CbnMeasure_LostFocus();
     void GridList_Input_Click(int row);
     void GridList_Operative_Click(int row);
-    bool Sum_Values(qint64 Value);
-    static qint64 Rest_Sald(qint64 minuendo, qint64 Operator);
+    // Prices the lines given with the billing values and the IVA choice of this moment; the
+    // draft takes them only when every amount stays within the limit.
+    bool Sum_Values(const QVector<InvoiceLine>& lines);
     void TxtCast_Change();
     void TxtDaysEnd_Change();
     int ValidateCampos(int verificar);
@@ -64,6 +65,7 @@ private:
 
     void showTotals();
     void showBalance();
+    QString depositAboveTotal() const;
     std::optional<C_Project::Saved> storeDraft();
     void finish();
     void refuse(const QString& text);
@@ -75,7 +77,7 @@ private:
     struct PriceEntry {
         QString description;
         QString measure;
-        qint64 price = 0;
+        std::optional<qint64> price; // none for a price that is no whole number
     };
 
     InvoiceDraft m_draft;
@@ -85,6 +87,7 @@ private:
     std::optional<qint64> m_measuresFor;
     std::optional<QPair<qint64, qint64>> m_entriesFor;
     bool m_depositTyped = false;
+    bool m_depositAboveTotal = false;
     int tiempo = 0;
 
     ClientSearchBar* m_bar = nullptr;

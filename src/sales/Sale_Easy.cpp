@@ -27,8 +27,6 @@ const QString kSearchFirst =
     QStringLiteral("Para poder generar la Venta Debe almenos seleccionar un cliente por favor!");
 const QString kNotSaved = QStringLiteral("No guardo revisar insercion a la BD!");
 const QString kClosing = QStringLiteral("Por su seguridad cerramos la ventana actual");
-const QString kDescriptionTooLong =
-    QStringLiteral("La descripción de la venta admite hasta %1 caracteres!");
 
 // The form and its bands, in twips, from top to bottom: the search bar, the headings with
 // "CREAR CLIENTE" at their right, the description with the number, the amount line, and the
@@ -139,6 +137,7 @@ void Sale_Easy::buildDescription() {
     large.setPointSizeF(12);
     m_description->setFont(large);
     Fields::markFilled(m_description);
+    Fields::limitText(m_description, kMaxDescription);
     place(m_description, 180, 0, 7750, kDescriptionHeight - 50);
 
     m_titleNumber = caption(QStringLiteral("Lbltitle_in"), QString(), m_descriptionFrame, 12);
@@ -155,7 +154,6 @@ void Sale_Easy::buildValue() {
     place(caption(QStringLiteral("LblValue"), QStringLiteral("Diguite el valor"), m_valueFrame),
           180, 100, 1800, 400);
     m_value = FormParts::field(QStringLiteral("TxtValue"), m_valueFrame, true);
-    m_value->setMaxLength(kMaxAmountLength);
     place(m_value, 2000, 50, 3000, 500);
     place(caption(QStringLiteral("Lbltotal"), QStringLiteral("TOTAL  --->>>"), m_valueFrame), 5250,
           100, 1800, 400);
@@ -255,11 +253,6 @@ void Sale_Easy::BtnCreate_Click() {
                QStringLiteral(" Debe llenar los campos en Rojo!!!"));
         return;
     }
-    if (m_description->toPlainText().size() > kMaxDescription) {
-        Fields::markEmpty(m_description, Fields::kEmptyRed);
-        refuse(kDescriptionTooLong.arg(kMaxDescription));
-        return;
-    }
     G_Venta();
 }
 
@@ -272,9 +265,7 @@ void Sale_Easy::G_Venta() {
     sale.VR_Total = Amounts::read(m_value->text());
     sale.Id_User = loggedUserId(this);
     // The sale's one placeholder line: no material, no measure, nothing counted.
-    const C_Project::Line placeholder{QStringLiteral("N/A"), QStringLiteral("N/A"),
-                                      QStringLiteral("0"), QStringLiteral("0"),
-                                      QStringLiteral("0")};
+    const C_Project::Line placeholder{QStringLiteral("N/A"), QStringLiteral("N/A"), 0, 0, 0};
 
     // Without a known user the sale could not say who made it (the lookup has reported it).
     const std::optional<C_Project::Saved> saved =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLimits.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -22,9 +24,8 @@ class Sale_Easy : public QWidget {
 public:
     explicit Sale_Easy(QWidget* parent = nullptr);
 
-    // Limits of what the sale takes.
-    static constexpr int kMaxDescription = 1000;
-    static constexpr int kMaxAmountLength = 19; // "999.999.999.999.999"
+    // How long the sale's description may be; its amount is held to Amounts::kLimit.
+    static constexpr int kMaxDescription = TextLimits::kNote;
 
     // This screen stores minimum sales only, whoever opens it.
     QString GType_operation = QStringLiteral("Venta");

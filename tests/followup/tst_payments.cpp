@@ -10,12 +10,9 @@ using namespace FollowupTest;
 namespace {
 
 const QVector<C_Project::Line> kLines{
-    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), QStringLiteral("3"),
-     QStringLiteral("98000"), QStringLiteral("294000")},
-    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"),
-     QStringLiteral("12"), QStringLiteral("4500"), QStringLiteral("54000")},
-    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), QStringLiteral("1"),
-     QStringLiteral("65000"), QStringLiteral("65000")},
+    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), 3, 98000, 294000},
+    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"), 12, 4500, 54000},
+    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), 1, 65000, 65000},
 };
 
 const QString kReconciled =
@@ -32,8 +29,7 @@ struct Invoices : Workshop {
         first = addProject(kInvoice, ana, QStringLiteral("COCINA INTEGRAL"), 2499000, kLines);
         second =
             addProject(kInvoice, luis, QStringLiteral("CLOSET"), 800000,
-                       {{QStringLiteral("TRIPLEX 9MM"), QStringLiteral("9 MM"), QStringLiteral("2"),
-                         QStringLiteral("70000"), QStringLiteral("140000")}});
+                       {{QStringLiteral("TRIPLEX 9MM"), QStringLiteral("9 MM"), 2, 70000, 140000}});
         addProject(kQuote, ana, QStringLiteral("REPISA"), 90000, kLines);
     }
     QWidget* openScreen() {
@@ -217,7 +213,7 @@ void TestPayments::reconciledLineByLineThenClosed() {
     QCOMPARE(HelpLabels::textColor(help), kSuccess);
     QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
              (QVector<QVariantList>{
-                 {"7001", "290000", "4000"}, {"7002", "56000", "-2000"}, {"7003", "65000", "0"}}));
+                 {"7001", 290000, 4000}, {"7002", 56000, -2000}, {"7003", 65000, 0}}));
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
     QCOMPARE(shop.stateOf(shop.second), QStringLiteral("inicial"));
 
@@ -257,16 +253,19 @@ void TestPayments::aLineEnteredBeforeComesBackForCorrection() {
 void TestPayments::lineWithoutInvoicedValue_data() {
     QTest::addColumn<QString>("invoiced");
     QTest::newRow("zero") << "0";
-    QTest::newRow("empty") << "";
+    // A value the upgrade of an older database set aside.
+    QTest::newRow("none") << "";
 }
 
 void TestPayments::lineWithoutInvoicedValue() {
     QFETCH(QString, invoiced);
     Workshop shop;
     const qint64 client = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
-    const qint64 id = shop.addProject(kInvoice, client, QStringLiteral("ARREGLO"), 30000,
-                                      {{QStringLiteral("TORNILLOS"), QStringLiteral("N/A"),
-                                        QStringLiteral("1"), invoiced, invoiced}});
+    const qint64 id =
+        shop.addProject(kInvoice, client, QStringLiteral("ARREGLO"), 30000,
+                        {{QStringLiteral("TORNILLOS"), QStringLiteral("N/A"), 1, 0, 0}});
+    if (invoiced.isEmpty())
+        QVERIFY(shop.program.exec("UPDATE Project_Detail SET VR_Unit = NULL, VR_Total = NULL"));
     QWidget* screen = shop.open(QStringLiteral("EndProyect"), QStringLiteral("PaymentsCredits"));
     QVERIFY(screen);
     clickCell(grid(screen, "GridList_Project"), 1, 0);
@@ -278,8 +277,7 @@ void TestPayments::lineWithoutInvoicedValue() {
     QCOMPARE(entered(screen, 1), (QStringList{"88", "12500", "-12500"}));
     QCOMPARE(label(screen, "LblVDif")->text(), QStringLiteral("-12.500"));
     click(screen, "BtnCreate");
-    QCOMPARE(shop.program.rows(kReconciled, {id}),
-             (QVector<QVariantList>{{"88", "12500", "-12500"}}));
+    QCOMPARE(shop.program.rows(kReconciled, {id}), (QVector<QVariantList>{{"88", 12500, -12500}}));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

@@ -179,7 +179,7 @@ void TestProfitability::largeAmountsStayExact() {
     const qint64 big = 3'000'000'000'000LL; // far past 32 bits
     const qint64 id = addProject(program, QStringLiteral("Factura"), QStringLiteral("Cancelado"), 1,
                                  client, "2026-02-02", {big, big / 2, big / 4});
-    addLine(program, id, kBoard, kBoardMeasure, big, QString::number(big + 7));
+    addLine(program, id, kBoard, kBoardMeasure, big, big + 7);
     const std::optional<C_Profitability::Report> report =
         C_Profitability().Charge_Report(kFrom, kTo);
     QVERIFY(report && report->jobs.size() == 1);
@@ -204,8 +204,7 @@ void TestProfitability::viewsAreOneSnapshotBesideAReconciliation() {
     const std::optional<C_Profitability::Report> report =
         C_Profitability().Charge_Report(kFrom, kTo, [&] {
             committed = C_Project().Finish_Reconciliation(
-                open,
-                {{line, QStringLiteral("FP-9"), QStringLiteral("95000"), QStringLiteral("-5000")}});
+                open, {{line, QStringLiteral("FP-9"), 95000, -5000}});
         });
     QCOMPARE(committed, Db::kOk);
     QVERIFY(report);

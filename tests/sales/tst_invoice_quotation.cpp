@@ -6,10 +6,13 @@
 #include "FlexGrid.h"
 #include "GridPainting.h"
 #include "ScreenTestSupport.h"
+#include "TextLimits.h"
 #include "XlsxCells.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -219,6 +222,8 @@ private slots:
     void refusedQuantities_data();
     void refusedQuantities();
     void depositGivesTheBalance();
+    void depositAboveTheTotalAfterADeletionIsNotStored();
+    void pastedDescriptionIsKeptToItsLimit();
     void deletingALineTwice();
     void requiredFields_data();
     void requiredFields();
@@ -563,14 +568,20 @@ void TestInvoiceQuotation::depositGivesTheBalance() {
     QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("599"));
     QCOMPARE(text(form, "LblValue_Sald"), QString());
 
-    // A deposit above the total: a negative balance.
+    // A deposit above the total is refused as it is typed: the digit that passed it goes.
     QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("1000"));
-    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("1.000"));
-    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("-401"));
+    const Messages::Box refused = data.program.messages().take();
+    QCOMPARE(refused.text, QStringLiteral("El abono no puede ser mayor que el total (599)!"));
+    QCOMPARE(refused.icon, Messages::Icon::Warning);
+    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("100"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("499"));
 
     // A line added afterwards: the balance follows the new total (1.197 - 1.000).
     addLine(form, QStringLiteral("LAMINA 333"), QStringLiteral("1"));
     QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("1.197"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("1.097"));
+    box(form, "TxtCast")->setText(QStringLiteral("1000"));
+    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("1.000"));
     QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("197"));
 
     // A letter goes with the numeric check's message.
@@ -584,6 +595,86 @@ void TestInvoiceQuotation::depositGivesTheBalance() {
              QDate::currentDate().addDays(12));
     box(form, "TxtDaysEnd")->clear();
     QCOMPARE(child<QCalendarWidget>(form, "DPSale")->selectedDate(), QDate::currentDate());
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+// A line deleted after the deposit was typed leaves the total below it: no balance is shown
+// and nothing is stored until the deposit is corrected.
+void TestInvoiceQuotation::depositAboveTheTotalAfterADeletionIsNotStored() {
+    SaleProgram data;
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    prepare(form);
+    addLine(form, QStringLiteral("LAMINA MIL UNO"), QStringLiteral("1"));
+    QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("2.068"));
+    box(form, "TxtCast")->setText(QStringLiteral("1000"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("1.068"));
+
+    data.program.messages().answer(Answer::Yes);
+    clickRow(grid(form, "GridList_Operative"), 2);
+    data.program.messages().take();
+    const QString refusal = QStringLiteral("El abono no puede ser mayor que el total (516)!");
+    QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("516"));
+    QCOMPARE(text(form, "LblValue_Sald"), QString());
+    QCOMPARE(text(form, "LblhelpGeneral"), refusal);
+    QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
+    QCOMPARE(Fields::background(box(form, "TxtCast")), Fields::kEmptyRed);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_deposit_above_total.png"));
+    click(form, "BtnCreate");
+    QCOMPARE(text(form, "LblhelpGeneral"), refusal);
+    QVERIFY(data.projects().isEmpty());
+
+    // Corrected, the balance shows again and the invoice is stored with it.
+    box(form, "TxtCast")->setText(QStringLiteral("500"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("16"));
+    QVERIFY(child<QWidget>(form, "LblhelpGeneral")->isHidden());
+    QCOMPARE(Fields::background(box(form, "TxtCast")), QColor(Qt::white));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects()[0][11].toLongLong(), 516);
+    QCOMPARE(data.projects()[0][12].toLongLong(), 500);
+    QCOMPARE(data.projects()[0][13].toLongLong(), 16);
+    const XlsxCells invoice(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX"),
+                            QStringLiteral("Hoja1"));
+    QCOMPARE(shown(invoice, "N28"), QStringLiteral("16"));
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+// Two million characters pasted into the job's description: one message, and the description
+// keeps what fits, as the invoice's description cell does.
+void TestInvoiceQuotation::pastedDescriptionIsKeptToItsLimit() {
+    SaleProgram data;
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    prepare(form);
+    auto* description = child<QPlainTextEdit>(form, "TxtDescripProject");
+    description->setPlainText(QStringLiteral("MESA: "));
+    description->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QString(2'000'000, QLatin1Char('x')));
+    description->paste();
+    const Messages::Box box = data.program.messages().take();
+    QCOMPARE(box.text, Fields::tooLongText(TextLimits::kNote));
+    QCOMPARE(box.icon, Messages::Icon::Warning);
+    const QString kept =
+        QStringLiteral("MESA: ") + QString(TextLimits::kNote - 6, QLatin1Char('x'));
+    QCOMPARE(description->toPlainText(), kept);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_long_description.png"));
+    // Typing past the limit: the same message, the text stays.
+    QTest::keyClicks(description, QStringLiteral("y"));
+    QCOMPARE(data.program.messages().take().text, Fields::tooLongText(TextLimits::kNote));
+    QCOMPARE(description->toPlainText(), kept);
+
+    ScreenTest::box(form, "TxtCast")->setText(QStringLiteral("100"));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects()[0][3].toString(), kept);
+    const XlsxCells invoice(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX"),
+                            QStringLiteral("Hoja1"));
+    QCOMPARE(shown(invoice, "B11"), kept);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
@@ -624,13 +715,13 @@ void TestInvoiceQuotation::deletingALineTwice() {
     QCOMPARE(amounts(form), after);
 
     // Every line deleted: every amount empty but the IVA's "0", and no save.
+    box(form, "TxtCast")->setText(QStringLiteral("1"));
     data.program.messages().answer(Answer::Yes);
     clickRow(lines, 2);
     data.program.messages().take();
     QCOMPARE(amounts(form), (QStringList{"", "", "", "", "0", "", ""}));
     child<QPlainTextEdit>(form, "TxtDescripProject")->setPlainText(QStringLiteral("NADA"));
     box(form, "TxtDaysEnd")->setText(QStringLiteral("1"));
-    box(form, "TxtCast")->setText(QStringLiteral("1"));
     click(form, "BtnCreate");
     QCOMPARE(text(form, "LblhelpGeneral"),
              QStringLiteral("Para poder generar la Factura debe ingresar al menos un material!"));
@@ -958,15 +1049,15 @@ void TestInvoiceQuotation::quotationThenInvoiceShowsTheDepositPanel() {
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 2);
     QCOMPARE(Fields::background(box(form, "TxtCast")), Fields::kEmptyRed);
-    QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("599"));
+    QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("500"));
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 3);
     const QVariantList stored = data.projects()[2];
     QCOMPARE(stored[0].toString(), QStringLiteral("Factura"));
     QCOMPARE(stored[1].toLongLong(), 3);
     QCOMPARE(stored[2].toLongLong(), data.carlos);
-    QCOMPARE(stored[12].toLongLong(), 599);
-    QCOMPARE(stored[13].toLongLong(), 516 - 599);
+    QCOMPARE(stored[12].toLongLong(), 500);
+    QCOMPARE(stored[13].toLongLong(), 516 - 500);
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
     data.program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(data.program);

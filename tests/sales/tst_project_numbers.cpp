@@ -31,9 +31,8 @@ C_Project::Header invoice(const QString& kind = kInvoice,
     return h;
 }
 
-const QVector<C_Project::Line> kLine{{QStringLiteral("MDF 15MM"), QStringLiteral("15 MM"),
-                                      QStringLiteral("2"), QStringLiteral("98000"),
-                                      QStringLiteral("196000")}};
+const QVector<C_Project::Line> kLine{
+    {QStringLiteral("MDF 15MM"), QStringLiteral("15 MM"), 2, 98000, 196000}};
 
 // The second program: saves `count` invoices on the database in `folder`; 0 when every save
 // went through without a message box.
@@ -128,9 +127,9 @@ void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     const C_Project projects;
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
     QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "WHEN NEW.Quantity = '0' BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+                         "WHEN NEW.Quantity = 0 BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
     C_Project::Line refused = kLine.first();
-    refused.Quantity = QStringLiteral("0");
+    refused.Quantity = 0;
     QVERIFY(!projects.Save_Project(invoice(), {refused}));
     QVERIFY(program.messages().take().text.contains("rechazada"));
     QCOMPARE(projects.Next_Number(kInvoice), 2);

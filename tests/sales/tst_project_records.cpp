@@ -53,12 +53,9 @@ QString add(const C_Project::Header& h) {
 }
 
 const QVector<C_Project::Line> kLines{
-    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), QStringLiteral("3"),
-     QStringLiteral("98000"), QStringLiteral("294000")},
-    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"),
-     QStringLiteral("12"), QStringLiteral("4500"), QStringLiteral("54000")},
-    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), QStringLiteral("1"),
-     QStringLiteral("65000"), QStringLiteral("65000")},
+    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), 3, 98000, 294000},
+    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"), 12, 4500, 54000},
+    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), 1, 65000, 65000},
 };
 
 void addClient(TestProgram& program, qint64 id, const QString& name) {
@@ -230,7 +227,7 @@ void TestProjectRecords::linesComeBackInTheirOrder() {
     QCOMPARE(program.rows("SELECT Id_Project, CampoType, Description, Measure, Quantity, "
                           "VR_Unit, VR_Total FROM Project_Detail WHERE Id = 2"),
              (QVector<QVariantList>{
-                 {1, kInvoice, "MDF 15MM ANDINO", "15 MM 1.83 X 2.44 M", "3", "98000", "294000"}}));
+                 {1, kInvoice, "MDF 15MM ANDINO", "15 MM 1.83 X 2.44 M", 3, 98000, 294000}}));
 
     const std::optional<RecordArray> lines = projects.SearchDetailsProject(1);
     const std::optional<RecordArray> ids = projects.SearchDetailsProject_ID(1);
@@ -239,8 +236,9 @@ void TestProjectRecords::linesComeBackInTheirOrder() {
     QCOMPARE(ids->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const C_Project::Line& line = kLines.at(row);
-        QCOMPARE(rowTexts(*lines, row), (QStringList{line.Description, line.Measure, line.Quantity,
-                                                     line.VR_Unit, line.VR_Total}));
+        QCOMPARE(rowTexts(*lines, row),
+                 (QStringList{line.Description, line.Measure, QString::number(line.Quantity),
+                              QString::number(line.VR_Unit), QString::number(line.VR_Total)}));
         QCOMPARE(ids->number(0, row), 2 * row + 2);
     }
 
@@ -362,13 +360,11 @@ void TestProjectRecords::singleReconciliationWrites() {
     TestProgram program;
     addSavedClients(program);
     QVERIFY(C_Project().Save_Project(header(kInvoice, 1), kLines));
-    QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), QStringLiteral("50000"),
-                                              QStringLiteral("4000")),
-             Db::kOk);
-    QCOMPARE(C_Project().Update_DatailProject(99, "X", "1", "1"), Db::kOk);
+    QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), 50000, -4000), Db::kOk);
+    QCOMPARE(C_Project().Update_DatailProject(99, "X", 1, 1), Db::kOk);
     QCOMPARE(program.rows("SELECT Id, NumberProviderFact, Vr_FactProvider, Winner_Loser FROM "
                           "Project_Detail WHERE NumberProviderFact IS NOT NULL"),
-             (QVector<QVariantList>{{2, "FP-77'A", "50000", "4000"}}));
+             (QVector<QVariantList>{{2, "FP-77'A", 50000, -4000}}));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -428,7 +424,7 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
     addSavedClients(program);
     const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value().Id;
     const QVector<C_Project::Reconciliation> lines{
-        {1, "FP-1", "290000", "4000"}, {2, "FP-2", "56000", "-2000"}, {3, "FP'3", "65000", "0"}};
+        {1, "FP-1", 290000, 4000}, {2, "FP-2", 56000, -2000}, {3, "FP'3", 65000, 0}};
     const QString reconciled =
         QStringLiteral("SELECT NumberProviderFact, Vr_FactProvider, Winner_Loser "
                        "FROM Project_Detail ORDER BY Id");
@@ -447,7 +443,7 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), Db::kOk);
     QCOMPARE(program.rows(reconciled),
              (QVector<QVariantList>{
-                 {"FP-1", "290000", "4000"}, {"FP-2", "56000", "-2000"}, {"FP'3", "65000", "0"}}));
+                 {"FP-1", 290000, 4000}, {"FP-2", 56000, -2000}, {"FP'3", 65000, 0}}));
     QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
              QStringLiteral("Cancelado"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
@@ -469,7 +465,7 @@ void TestProjectRecords::reconciliationMustCoverEveryLine() {
     QVERIFY(C_Project().Save_Project(header(kInvoice, 2), {kLines.first()}));
     QVector<C_Project::Reconciliation> lines;
     for (qint64 line : lineIds)
-        lines.append({line, "FP", "1", "1"});
+        lines.append({line, "FP", 1, 1});
 
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), QString());
     QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
@@ -546,7 +542,7 @@ void TestProjectRecords::reconciliationRefusedOnceTheProjectIsNotOpen() {
     const C_Project projects;
     const qint64 id = projects.Save_Project(header(kInvoice, 1), kLines).value().Id;
     const QVector<C_Project::Reconciliation> lines{
-        {1, "FP-1", "290000", "4000"}, {2, "FP-2", "56000", "-2000"}, {3, "FP-3", "65000", "0"}};
+        {1, "FP-1", 290000, 4000}, {2, "FP-2", 56000, -2000}, {3, "FP-3", 65000, 0}};
     if (change == QLatin1String("close")) {
         QVERIFY(program.exec("UPDATE Project_Detail SET NumberProviderFact = 'OTRA'"));
         QCOMPARE(projects.Update_Project(id), Db::kOk);
