@@ -174,6 +174,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por proyecto"), this),
           kMargin, kTitleTop, kLeftWidth, kTitleHeight);
     m_jobs = grid(QStringLiteral("GridList_Jobs"), C_Profitability::jobColumns(), this);
+    m_jobs->setTextColumn(1); // the client
     place(m_jobs, kMargin, kGridTop, kLeftWidth, kJobsBottom - kGridTop);
 
     struct Total {
@@ -223,6 +224,7 @@ void ViewProfitability::build() {
           kRightLeft, kLowerTitleTop, kRightWidth, kTitleHeight);
     m_materials =
         grid(QStringLiteral("GridList_Materials"), C_Profitability::materialColumns(), this);
+    m_materials->setTextColumns({0, 1}); // material, measure
     place(m_materials, kRightLeft, kLowerGridTop, kRightWidth, kLowerGridBottom - kLowerGridTop);
 
     m_help = HelpLabels::makeMessageStrip(this);
