@@ -313,32 +313,28 @@ int FlexGrid::giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int 
 namespace {
 
 // Measures texts for column fitting. Shaping a text is slow and a grid of ten thousand rows
-// holds many texts: the sum of the widths of a text's characters, looked up in a table, tells
-// cheaply whether the text can be the widest so far, and only such texts are measured exactly.
+// holds many texts, most of them alike in width (dates, numbers, the same word down a column):
+// the sum of the widths of a text's characters, looked up in a table, ranks the texts, and
+// only the few that can be the widest are measured exactly. The exact width differs from the
+// sum by kerning alone, a pixel or two.
 class TextWidths {
 public:
-    explicit TextWidths(const QFontMetrics& metrics)
+    explicit TextWidths(const QFontMetricsF& metrics)
         : m_metrics(metrics) {
         m_latin.fill(-1);
     }
 
-    // The text's width when it exceeds `widest`, else `widest`.
-    int widerOf(const QString& text, int widest) {
-        if (text.isEmpty())
-            return widest;
-        int estimate = 0;
+    qreal estimate(const QString& text) {
+        qreal sum = 0;
         for (const QChar c : text)
-            estimate += advance(c);
-        // Kerning makes a text only slightly narrower or wider than its characters together.
-        if (estimate + kKerningSlack < widest)
-            return widest;
-        return std::max(widest, m_metrics.horizontalAdvance(text));
+            sum += advance(c);
+        return sum;
     }
 
 private:
-    int advance(QChar c) {
+    qreal advance(QChar c) {
         if (c.unicode() < m_latin.size()) {
-            int& known = m_latin[c.unicode()];
+            qreal& known = m_latin[c.unicode()];
             if (known < 0)
                 known = m_metrics.horizontalAdvance(c);
             return known;
@@ -349,23 +345,53 @@ private:
         return *found;
     }
 
-    static constexpr int kKerningSlack = 3;
-    const QFontMetrics& m_metrics;
-    std::array<int, 384> m_latin; // Latin-1 and Latin Extended-A, the letters of Spanish names
-    QHash<QChar, int> m_others;
+    const QFontMetricsF& m_metrics;
+    std::array<qreal, 384> m_latin; // Latin-1 and Latin Extended-A, the letters of Spanish names
+    QHash<QChar, qreal> m_others;
+};
+
+// The few texts of a column that rank widest by their estimate.
+class Widest {
+public:
+    void offer(qreal estimate, const QString* text) {
+        if (m_top.size() == kKept && estimate <= m_top.front().first)
+            return;
+        if (m_top.size() == kKept)
+            m_top.erase(m_top.begin());
+        const auto at = std::lower_bound(
+            m_top.begin(), m_top.end(), estimate,
+            [](const std::pair<qreal, const QString*>& kept, qreal e) { return kept.first < e; });
+        m_top.insert(at, {estimate, text});
+    }
+    int measured(const QFontMetrics& metrics) const {
+        int widest = 0;
+        for (const auto& kept : m_top)
+            widest = std::max(widest, metrics.horizontalAdvance(*kept.second));
+        return widest;
+    }
+
+private:
+    static constexpr int kKept = 6;
+    std::vector<std::pair<qreal, const QString*>> m_top;
 };
 
 } // namespace
 
 void fitColumns(FlexGrid& grid) {
     const QFontMetrics cells = grid.fontMetrics();
+    const QFontMetricsF cellsF(grid.font());
     const QFontMetrics header = grid.horizontalHeader()->fontMetrics();
-    TextWidths cellWidths(cells);
+    TextWidths estimates(cellsF);
     const GridModel& model = *grid.m_model;
     for (int col = 0; col < grid.Cols(); ++col) {
-        int widest = header.horizontalAdvance(model.cell(0, col)->textRef());
-        for (int row = 1; row < grid.Rows(); ++row)
-            widest = cellWidths.widerOf(model.cell(row, col)->textRef(), widest);
+        Widest candidates;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QString& text = model.cell(row, col)->textRef();
+            if (!text.isEmpty())
+                candidates.offer(estimates.estimate(text), &text);
+        }
+        const int widest = std::max(header.horizontalAdvance(model.cell(0, col)->textRef()),
+                                    candidates.measured(cells));
         grid.m_textWidths[col] = widest;
         const int wanted = widest * kTwipsPerPixel + kFitMarginTwips;
         if (wanted > grid.m_widths.at(col))
