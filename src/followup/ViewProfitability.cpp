@@ -208,6 +208,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por mes"), this),
           kMargin, kLowerTitleTop, kLeftWidth, kTitleHeight);
     m_months = grid(QStringLiteral("GridList_Months"), C_Profitability::monthColumns(), this);
+    m_months->setTextColumn(0); // the month's name
     place(m_months, kMargin, kLowerGridTop, kLeftWidth, kLowerGridBottom - kLowerGridTop);
 
     auto* chart = new QChart;

@@ -72,6 +72,8 @@ void FlexGrid::setCols(int cols) {
     m_model->setCols(cols);
     m_widths.resize(Cols(), horizontalHeader()->defaultSectionSize() * kTwipsPerPixel);
     m_textWidths.resize(Cols(), 0);
+    m_splitWidths.resize(Cols(), 0);
+    m_splitHeaders.resize(Cols());
     m_col = std::max(0, std::min(m_col, Cols() - 1));
     layoutColumns();
 }
@@ -255,14 +257,32 @@ void FlexGrid::layoutColumns() {
     for (int col : texts)
         wantedText += shown[col];
     const int room = roomForColumns();
-    if (!texts.isEmpty() && fixed + wantedText > room) {
-        fixed -= giveUpMargins(shown, texts, room - fixed);
+    bool split = false;
+    if (fixed + wantedText > room) {
+        const QVector<int> fitted = shown;
+        int given = giveUpMargins(shown, texts, room - fixed, m_textWidths);
+        if (readableWidth(fitted, texts) > room - fixed + given &&
+            std::any_of(m_splitHeaders.cbegin(), m_splitHeaders.cend(),
+                        [](const QString& text) { return !text.isEmpty(); })) {
+            // Still short of room: the headers wider than their numbers take two lines.
+            QVector<int> narrower = fitted;
+            const int more = giveUpMargins(narrower, texts, room - fixed, m_splitWidths);
+            if (more > given) {
+                shown = narrower;
+                given = more;
+                split = true;
+            }
+        }
+        fixed -= given;
         // The narrowest text columns keep their width while the room allows; the others share
-        // what is left alike, none below a few characters unless the other columns leave less.
+        // what is left alike, none below a few characters unless the other columns leave
+        // less, and none so narrow that it seems gone.
         std::sort(texts.begin(), texts.end(),
                   [&shown](int a, int b) { return shown[a] < shown[b]; });
         int left = std::max(room - fixed, 0);
-        const int least = std::min(fontMetrics().averageCharWidth() * 4, left / int(texts.size()));
+        const int trace = fontMetrics().averageCharWidth() * 2;
+        const int least =
+            texts.isEmpty() ? 0 : std::max(trace, std::min(trace * 2, left / int(texts.size())));
         for (int i = 0; i < texts.size(); ++i) {
             const int col = texts.at(i);
             const int share = left / int(texts.size() - i);
@@ -271,6 +291,7 @@ void FlexGrid::layoutColumns() {
             left -= shown[col];
         }
     }
+    splitHeaders(split);
     for (int col = 0; col < Cols(); ++col) {
         if (columnWidth(col) != shown[col])
             setColumnWidth(col, shown[col]);
@@ -278,12 +299,29 @@ void FlexGrid::layoutColumns() {
     m_layingOut = false;
 }
 
-int FlexGrid::giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int textRoom) const {
+void FlexGrid::splitHeaders(bool split) {
+    if (split == m_headersSplit)
+        return;
+    m_headersSplit = split;
+    for (int col = 0; col < Cols(); ++col)
+        m_model->setHeaderShown(col, split && !m_textColumns.contains(col) ? m_splitHeaders.at(col)
+                                                                           : QString());
+    m_model->announce();
+    updateGeometries();
+}
+
+int FlexGrid::readableWidth(const QVector<int>& shown, const QVector<int>& texts) const {
     // A text column is worth showing from about ten characters on.
     const int readable = fontMetrics().averageCharWidth() * kReadableChars;
     int wanted = 0;
     for (int col : texts)
         wanted += std::min(shown[col], readable);
+    return wanted;
+}
+
+int FlexGrid::giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int textRoom,
+                            const QVector<int>& content) const {
+    const int wanted = readableWidth(shown, texts);
     if (textRoom >= wanted)
         return 0;
     // What the other columns hold beyond their widest text and the cell's own margins.
@@ -292,9 +330,9 @@ int FlexGrid::giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int 
     QVector<int> spare(Cols(), 0);
     int spareSum = 0;
     for (int col = 0; col < Cols(); ++col) {
-        if (texts.contains(col) || m_textWidths.value(col, 0) <= 0)
+        if (texts.contains(col) || content.value(col, 0) <= 0)
             continue;
-        spare[col] = std::max(0, shown[col] - (m_textWidths.at(col) + padding));
+        spare[col] = std::max(0, shown[col] - (content.at(col) + padding));
         spareSum += spare[col];
     }
     const int given = std::min(wanted - textRoom, spareSum);
@@ -390,9 +428,26 @@ void fitColumns(FlexGrid& grid) {
             if (!text.isEmpty())
                 candidates.offer(estimates.estimate(text), &text);
         }
-        const int widest = std::max(header.horizontalAdvance(model.cell(0, col)->textRef()),
-                                    candidates.measured(cells));
+        const QString& title = model.cell(0, col)->textRef();
+        const int cellsWidest = candidates.measured(cells);
+        const int widest = std::max(header.horizontalAdvance(title), cellsWidest);
         grid.m_textWidths[col] = widest;
+        // The header in two lines, split at the blank nearest its middle.
+        grid.m_splitHeaders[col].clear();
+        grid.m_splitWidths[col] = widest;
+        int blank = -1;
+        for (int at = 0; at < title.size(); ++at) {
+            if (title.at(at) == QLatin1Char(' ') &&
+                (blank < 0 || std::abs(at - title.size() / 2) < std::abs(blank - title.size() / 2)))
+                blank = at;
+        }
+        if (blank > 0 && header.horizontalAdvance(title) > cellsWidest) {
+            const QString first = title.left(blank);
+            const QString second = title.mid(blank + 1);
+            grid.m_splitWidths[col] = std::max(
+                {cellsWidest, header.horizontalAdvance(first), header.horizontalAdvance(second)});
+            grid.m_splitHeaders[col] = first + QLatin1Char('\n') + second;
+        }
         const int wanted = widest * kTwipsPerPixel + kFitMarginTwips;
         if (wanted > grid.m_widths.at(col))
             grid.m_widths[col] = wanted;

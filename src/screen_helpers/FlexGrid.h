@@ -103,9 +103,16 @@ private:
     void layoutColumns();
     // The width the columns have without scrolling sideways, in pixels.
     int roomForColumns() const;
-    // Where the text columns would get less than a readable width, the other columns give up
-    // the margin the fitting added beyond their widest text; the pixels given.
-    int giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int textRoom) const;
+    // Where the text columns would get less than a readable width (or the other columns alone
+    // do not fit), the other columns give up the margin the fitting added beyond their widest
+    // text; the pixels given.
+    // What the text columns need to be readable, in pixels.
+    int readableWidth(const QVector<int>& shown, const QVector<int>& texts) const;
+    // `content` is what each column must keep: its widest text.
+    int giveUpMargins(QVector<int>& shown, const QVector<int>& texts, int textRoom,
+                      const QVector<int>& content) const;
+    // Headers in two lines, where the columns are short of room even without their margins.
+    void splitHeaders(bool split);
     static constexpr int kReadableChars = 10;
 
     GridModel* m_model = nullptr;
@@ -113,6 +120,11 @@ private:
     int m_col = 0;
     QVector<int> m_widths;     // twips, per column
     QVector<int> m_textWidths; // pixels, per column: its widest text at the last fitting
+    // The same with the header in two lines, and the header's text so split (empty when the
+    // header is not the widest text or has no blank to split at).
+    QVector<int> m_splitWidths;
+    QVector<QString> m_splitHeaders;
+    bool m_headersSplit = false;
     QSet<int> m_textColumns;
     bool m_layingOut = false;
 };

@@ -60,7 +60,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     const GridCell& cell = m_header.at(section);
     switch (role) {
     case Qt::DisplayRole:
-        return cell.textRef();
+        return m_headerShown.at(section).isEmpty() ? cell.textRef() : m_headerShown.at(section);
     case Qt::BackgroundRole:
         return cell.hasBack() ? QVariant(QBrush(cell.back())) : QVariant();
     case Qt::ForegroundRole:
@@ -117,6 +117,7 @@ void GridModel::setCols(int cols) {
     }
     m_cells = std::move(cells);
     m_header.resize(wanted);
+    m_headerShown.resize(wanted);
     m_columnAlignment.resize(wanted, kDefaultAlignment);
     m_cols = wanted;
     m_right = std::min(m_right, m_cols - 1);
@@ -157,6 +158,13 @@ void GridModel::setColumnAlignment(int col, Qt::Alignment alignment) {
         touch(1, col);
         touch(m_rows, col);
     }
+}
+
+void GridModel::setHeaderShown(int col, const QString& shown) {
+    if (col < 0 || col >= m_cols || m_headerShown.at(col) == shown)
+        return;
+    m_headerShown[col] = shown;
+    touch(0, col);
 }
 
 void GridModel::touch(int row, int col) {

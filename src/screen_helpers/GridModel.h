@@ -69,6 +69,10 @@ public:
     // Sets it, and takes back the own alignment of the column's cells.
     void setColumnAlignment(int col, Qt::Alignment alignment);
 
+    // What the header shows of a column instead of its text (its text in two lines, where the
+    // columns are short of room); an empty text shows the column's own text.
+    void setHeaderShown(int col, const QString& shown);
+
     // Tells the view what changed since the last time.
     void announce();
 
@@ -78,6 +82,7 @@ private:
     int m_rows = 0; // data rows
     int m_cols = 0;
     QVector<GridCell> m_header;
+    QVector<QString> m_headerShown;
     QVector<GridCell> m_cells; // m_rows x m_cols, row after row
     QVector<Qt::Alignment> m_columnAlignment;
     // The changed block not yet announced; top > bottom when there is none.
