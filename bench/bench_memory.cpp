@@ -11,6 +11,7 @@
 #include "MenuCarpenter.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
+#include "ScreenDriving.h"
 #include "frmLogin.h"
 
 #include <QApplication>
@@ -25,17 +26,10 @@
 
 namespace {
 
-const char* const kScreens[][2] = {{"ClientChange", "Client_Crud"},
-                                   {"UpdateProvider", "Provider_Crud"},
-                                   {"InputsCreate", "List_Price"},
-                                   {"InputsUpdate", "List_PriceEdit"},
-                                   {"invoice", "InvoiceAndQuotation"},
-                                   {"SaleEasy", "Sale_Easy"},
-                                   {"EndProyect", "PaymentsCredits"},
-                                   {"UpdateUsers", "Admin_Users"},
-                                   {"ViewClients", "ViewClient"},
-                                   {"Profitability", "ViewProfitability"},
-                                   {"TurnoverSecuritiesAdministrators", "Admin_ValuesFact"}};
+using Drive::child;
+using Drive::kScreens;
+using Drive::readOption;
+using Drive::settle;
 
 // VmRSS of this process, in MiB.
 double residentMiB() {
@@ -49,41 +43,13 @@ double residentMiB() {
     return 0;
 }
 
-// Lets windows paint, deleted ones go, and the event loop rest a moment.
-void settle(int ms = 200) {
-    for (int i = 0; i < ms / 10; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
-
-void clickFirstRow(FlexGrid* grid) {
-    const QModelIndex index = grid->model()->index(0, 0);
-    const QPointF at = grid->visualRect(index).center();
-    const QPointF global = grid->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
-    QApplication::sendEvent(grid->viewport(), &press);
-    QApplication::sendEvent(grid->viewport(), &release);
-}
-
 // Opens a screen by its menu command, lets it paint, and closes it with "SALIR".
 void visit(MenuCarpenter* main, const char* command, const char* form, bool clickClient) {
     main->openCommand(QString::fromLatin1(command));
     settle(50);
     QWidget* screen = child<QWidget>(main, form);
     if (clickClient)
-        clickFirstRow(child<FlexGrid>(screen, "GridList"));
+        Drive::clickCell(child<FlexGrid>(screen, "GridList"), 1, 0);
     settle(50);
     child<QPushButton>(screen, "BtnExit")->click();
     settle(50);
@@ -95,7 +61,7 @@ int runChild(const QString& folder, int rounds) {
     ProgramFolder::setPath(folder);
     frmLogin login;
     login.show();
-    settle();
+    settle(200);
     child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
     child<QLineEdit>(&login, "txtPassword")->setText(Bench::kPassword);
     child<QPushButton>(&login, "cmdOK")->click();
@@ -136,11 +102,6 @@ QMap<QString, double> runIn(const QString& program, const QString& folder, int r
     if (process.exitCode() != 0 || figures.isEmpty())
         std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
     return figures;
-}
-
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "MenuCarpenter.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
+#include "ScreenDriving.h"
 #include "frmLogin.h"
 
 #include <QAbstractButton>
@@ -39,14 +40,11 @@
 
 namespace {
 
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
+using Drive::child;
+using Drive::clickCell;
+using Drive::kScreenCount;
+using Drive::kScreens;
+using Drive::readOption;
 
 double timed(const std::function<void()>& run) {
     QElapsedTimer timer;
@@ -127,37 +125,13 @@ struct Busiest {
 };
 
 Busiest busiestClient(const QString& folder) {
-    Busiest busiest;
-    const QString name = QStringLiteral("bench-busiest");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Bench::databaseIn(folder));
-        db.open();
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral(
-                "SELECT Client.Name, Client.Documents, count(Project.Id) AS n FROM Client "
-                "LEFT JOIN Project ON Project.Id_Client = Client.Id GROUP BY Client.Id "
-                "ORDER BY n DESC, Client.Id LIMIT 1")) &&
-            query.next()) {
-            busiest.name = query.value(0).toString();
-            busiest.document = query.value(1).toString();
-            busiest.projects = query.value(2).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return busiest;
-}
-
-// A left click on a data cell, pressed and released on the grid as the mouse does it.
-void clickCell(FlexGrid* grid, int row, int col) {
-    const QModelIndex index = grid->model()->index(row - 1, col);
-    grid->scrollTo(index);
-    const QPointF at = grid->visualRect(index).center();
-    const QPointF global = grid->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
-    QApplication::sendEvent(grid->viewport(), &press);
-    QApplication::sendEvent(grid->viewport(), &release);
+    const QVariantList row = Drive::firstRow(
+        folder, QStringLiteral("SELECT Client.Name, Client.Documents, count(Project.Id) AS n FROM "
+                               "Client LEFT JOIN Project ON Project.Id_Client = Client.Id GROUP BY "
+                               "Client.Id ORDER BY n DESC, Client.Id LIMIT 1"));
+    if (row.size() < 3)
+        return {};
+    return {row.at(0).toString(), row.at(1).toString(), row.at(2).toLongLong()};
 }
 
 // Runs a menu command and lets the screen paint; the screen is the command's form.
@@ -185,20 +159,6 @@ double medianOpening(int rounds, MenuCarpenter* main, const QString& command, co
     return Bench::median(times);
 }
 
-// Every screen of the menus, by a command that opens it.
-const char* const kScreens[][2] = {{"ClientChange", "Client_Crud"},
-                                   {"UpdateProvider", "Provider_Crud"},
-                                   {"InputsCreate", "List_Price"},
-                                   {"InputsUpdate", "List_PriceEdit"},
-                                   {"invoice", "InvoiceAndQuotation"},
-                                   {"SaleEasy", "Sale_Easy"},
-                                   {"EndProyect", "PaymentsCredits"},
-                                   {"UpdateUsers", "Admin_Users"},
-                                   {"ViewClients", "ViewClient"},
-                                   {"Profitability", "ViewProfitability"},
-                                   {"TurnoverSecuritiesAdministrators", "Admin_ValuesFact"}};
-constexpr int kScreenCount = int(std::size(kScreens));
-
 // What the sales actions pick: the material and measure with most price-list entries.
 struct Priced {
     QString material, measure;
@@ -206,43 +166,27 @@ struct Priced {
 };
 
 Priced mostPriced(const QString& folder) {
-    Priced priced;
-    const QString name = QStringLiteral("bench-priced");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Bench::databaseIn(folder));
-        db.open();
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral(
-                "SELECT TC_Inputs.Description, TC_Measure.Description, count(*) AS n FROM "
-                "Suppliers_List_Prices S JOIN TC_Inputs ON TC_Inputs.Id = S.Id_TC_Inputs JOIN "
-                "TC_Measure ON TC_Measure.Id = S.Id_TC_Measure GROUP BY S.Id_TC_Inputs, "
-                "S.Id_TC_Measure ORDER BY n DESC LIMIT 1")) &&
-            query.next())
-            priced = {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()};
-    }
-    QSqlDatabase::removeDatabase(name);
-    return priced;
+    const QVariantList row = Drive::firstRow(
+        folder,
+        QStringLiteral("SELECT TC_Inputs.Description, TC_Measure.Description, count(*) AS n FROM "
+                       "Suppliers_List_Prices S JOIN TC_Inputs ON TC_Inputs.Id = S.Id_TC_Inputs "
+                       "JOIN TC_Measure ON TC_Measure.Id = S.Id_TC_Measure GROUP BY "
+                       "S.Id_TC_Inputs, S.Id_TC_Measure ORDER BY n DESC LIMIT 1"));
+    if (row.size() < 3)
+        return {};
+    return {row.at(0).toString(), row.at(1).toString(), row.at(2).toInt()};
 }
 
 // The open invoice with most lines: its number and its lines.
 QPair<QString, int> longestOpenInvoice(const QString& folder) {
-    QPair<QString, int> found;
-    const QString name = QStringLiteral("bench-invoice");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Bench::databaseIn(folder));
-        db.open();
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral(
-                "SELECT P.Id_Operator, count(D.Id) AS n FROM Project P JOIN Project_Detail D ON "
-                "D.Id_Project = P.Id WHERE P.CampoType_Operator = 'Factura' AND "
-                "P.State_Project = 'inicial' GROUP BY P.Id ORDER BY n DESC, P.Id LIMIT 1")) &&
-            query.next())
-            found = {query.value(0).toString(), query.value(1).toInt()};
-    }
-    QSqlDatabase::removeDatabase(name);
-    return found;
+    const QVariantList row = Drive::firstRow(
+        folder, QStringLiteral("SELECT P.Id_Operator, count(D.Id) AS n FROM Project P JOIN "
+                               "Project_Detail D ON D.Id_Project = P.Id WHERE "
+                               "P.CampoType_Operator = 'Factura' AND P.State_Project = 'inicial' "
+                               "GROUP BY P.Id ORDER BY n DESC, P.Id LIMIT 1"));
+    if (row.size() < 2)
+        return {};
+    return {row.at(0).toString(), row.at(1).toInt()};
 }
 
 // A choice in a drop-down list, as the mouse makes it.
@@ -467,11 +411,6 @@ Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& pre
     measureReconciliation(f, main, folder, rounds);
     main->close();
     return f;
-}
-
-int readOption(const QStringList& args, const QString& name, int fallback) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
+#include "ScreenDriving.h"
 #include "frmLogin.h"
 
 #include <QApplication>
@@ -40,20 +41,10 @@ public:
     void endProgram() override { std::exit(1); }
 };
 
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
+using Drive::child;
 
 void settle(int ms = 150) {
-    for (int i = 0; i < ms / 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
+    Drive::settle(ms);
 }
 
 void shoot(const QString& folder, const QString& name) {
@@ -65,16 +56,9 @@ void shoot(const QString& folder, const QString& name) {
         std::printf("%s\n", qPrintable(file));
 }
 
-// As the mouse does it: pressed and released on the cell's centre.
+// As the mouse does it, and the screen's answer painted.
 void clickCell(FlexGrid* grid, int row, int col) {
-    const QModelIndex index = grid->model()->index(row - 1, col);
-    grid->scrollTo(index);
-    const QPointF at = grid->visualRect(index).center();
-    const QPointF global = grid->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
-    QApplication::sendEvent(grid->viewport(), &press);
-    QApplication::sendEvent(grid->viewport(), &release);
+    Drive::clickCell(grid, row, col);
     settle();
 }
 
