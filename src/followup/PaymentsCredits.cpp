@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "C_Project.h"
 #include "Database.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
@@ -108,6 +109,7 @@ void PaymentsCredits::build() {
     place(title, kMargin, 90, kProjectsWidth, kRow);
     m_projects = new FlexGrid(this);
     m_projects->setObjectName(QStringLiteral("GridList_Project"));
+    m_projects->setTextColumn(1); // the client
     FollowupParts::startNarrow(m_projects);
     place(m_projects, kMargin, kProjectsTop, kProjectsWidth, kProjectsHeight);
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
@@ -124,6 +126,7 @@ void PaymentsCredits::build() {
           kPanelPad, kLinesTop - kRow, 4000, kRow);
     m_lines = new FlexGrid(m_description);
     m_lines->setObjectName(QStringLiteral("GridList_Detail"));
+    m_lines->setTextColumns({0, 1}); // material, measure
     FollowupParts::startNarrow(m_lines);
     place(m_lines, kPanelPad, kLinesTop, inner, kLinesHeight);
 
@@ -145,6 +148,7 @@ void PaymentsCredits::buildHeader(QWidget* frame, int width) {
     const int top = kPanelPad;
     m_client = FormParts::caption(QStringLiteral("LblClient"), QStringLiteral("CLIENTE:"), frame);
     place(m_client, left, top, 5200, kRow);
+    ElidedText::keep(m_client);
     m_number = captionedValue(frame, "Lblfature", QStringLiteral("FACTURA:"), "LblNumberFact",
                               left + 5300, top, 1250, 1150);
     m_total = captionedValue(frame, "Lbltitle_in", QStringLiteral("VALOR TOTAL"), "LblVallueTotal",

@@ -179,6 +179,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por proyecto"), this),
           kMargin, kTitleTop, kLeftWidth, kTitleHeight);
     m_jobs = grid(QStringLiteral("GridList_Jobs"), C_Profitability::jobColumns(), this);
+    m_jobs->setTextColumn(1); // the client
     place(m_jobs, kMargin, kGridTop, kLeftWidth, kJobsBottom - kGridTop);
 
     struct Total {
@@ -212,6 +213,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por mes"), this),
           kMargin, kLowerTitleTop, kLeftWidth, kTitleHeight);
     m_months = grid(QStringLiteral("GridList_Months"), C_Profitability::monthColumns(), this);
+    m_months->setTextColumn(0); // the month's name
     place(m_months, kMargin, kLowerGridTop, kLeftWidth, kLowerGridBottom - kLowerGridTop);
 
     auto* chart = new QChart;
@@ -228,6 +230,7 @@ void ViewProfitability::build() {
           kRightLeft, kLowerTitleTop, kRightWidth, kTitleHeight);
     m_materials =
         grid(QStringLiteral("GridList_Materials"), C_Profitability::materialColumns(), this);
+    m_materials->setTextColumns({0, 1}); // material, measure
     place(m_materials, kRightLeft, kLowerGridTop, kRightWidth, kLowerGridBottom - kLowerGridTop);
 
     m_help = HelpLabels::makeMessageStrip(this);

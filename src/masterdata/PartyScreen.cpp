@@ -228,6 +228,7 @@ void PartyScreen::buildFooter() {
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("GridList"));
+    m_grid->setTextColumns({0, 3, 4, 5}); // name, address, e-mail, observations
     const int gridTop = m_setup.loadHeightTwips - 60;
     place(m_grid, kMargin, gridTop, m_setup.widthTwips - 2 * kMargin,
           m_setup.gridHeightTwips - gridTop - kMargin);

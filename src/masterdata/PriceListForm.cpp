@@ -162,6 +162,7 @@ void PriceListForm::build() {
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("GridList"));
+    m_grid->setTextColumns({0, 1, 2, 3}); // provider, material, measure, description
     place(m_grid, kMargin, m_kind.openHeight, inner,
           m_kind.gridHeight - m_kind.openHeight - kMargin);
 

@@ -4,6 +4,7 @@
 #include "C_List_Price.h"
 #include "ClientSearchBar.h"
 #include "Dates.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "FormParts.h"
@@ -179,6 +180,7 @@ void InvoiceAndQuotation::build() {
 
     m_info = heading(QStringLiteral("LbltittleInfo"), QString(), this);
     place(m_info, kMargin, 690, kLeftWidth, kHeadingHeight);
+    ElidedText::keep(m_info);
     m_descripTitle = heading(QStringLiteral("Lbltittledescrip"),
                              QStringLiteral("DESCRIPCIÓN DEL PROYECTO"), this);
     place(m_descripTitle, kRightLeft, 690, kRightWidth, kHeadingHeight);
@@ -217,6 +219,9 @@ void InvoiceAndQuotation::buildClientBlock() {
     m_address = clientField(QStringLiteral("TxtAddress"), m_body);
     m_email = clientField(QStringLiteral("TxtEmail"), m_body);
     m_observations = textArea(QStringLiteral("TxtObservations"), m_body);
+    // A long document type, address or e-mail shows cut short, whole in its tooltip.
+    for (QLineEdit* field : {m_document, m_typeDocument, m_phone, m_address, m_email})
+        ElidedText::keep(field);
 
     place(fieldCaption(QStringLiteral("LblDocument"), QStringLiteral(" Documento"), m_body), 90, 90,
           1300, kFieldHeight);
@@ -286,6 +291,7 @@ void InvoiceAndQuotation::buildCapture() {
 
     m_inputGrid = new FlexGrid(m_capture);
     m_inputGrid->setObjectName(QStringLiteral("GridList_Input"));
+    m_inputGrid->setTextColumns({0, 1, 2, 3}); // provider, material, measure, description
     place(m_inputGrid, 4900, 90, kFullWidth - 4900 - 90, kCaptureHeight - 180);
 
     auto* materials = new ListFocus(m_inputs);
@@ -304,6 +310,7 @@ void InvoiceAndQuotation::buildOperative() {
     place(m_operative, kMargin, kOperativeTop, kFullWidth, kOperativeHeight);
     m_lineGrid = new FlexGrid(m_operative);
     m_lineGrid->setObjectName(QStringLiteral("GridList_Operative"));
+    m_lineGrid->setTextColumns({0, 1}); // description, measure
     place(m_lineGrid, 90, 90, 6600, kOperativeHeight - 180);
 
     const struct {

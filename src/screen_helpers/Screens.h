@@ -3,6 +3,8 @@
 class QWidget;
 
 // Closes a screen: its child window when it lives in the main window, else the form itself.
+// The window is deleted on closing (the main window makes a new one when the screen is opened
+// again), and the memory it held goes back to the system.
 void closeScreen(QWidget* form);
 
 // Gives a screen a new fixed height at run time (a grid appears, a mode needs more room): its

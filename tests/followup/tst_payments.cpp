@@ -1,6 +1,7 @@
 #include "FieldChecks.h"
 #include "FollowupScreens.h"
 #include "GridPainting.h"
+#include "GridView.h"
 #include "PaymentsCredits.h"
 
 #include <QPlainTextEdit>
@@ -96,6 +97,7 @@ private slots:
     void invoicesSharingANumberAreReconciledOneAfterTheOther();
     void finishRefusedOnceAnotherCounterClosedTheInvoice();
     void invoiceOfADeletedClientIsListedAndReconciled();
+    void sixLongLinesKeepEveryNumberInView();
 };
 
 void TestPayments::listsTheOpenInvoicesByNumber() {
@@ -535,6 +537,42 @@ void TestPayments::invoiceOfADeletedClientIsListedAndReconciled() {
     QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.second), QStringLiteral("Cancelado"));
     QCOMPARE(projects->Rows(), 2);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::sixLongLinesKeepEveryNumberInView() {
+    Workshop shop;
+    const QString client =
+        QStringLiteral("INVERSIONES Y CONSTRUCCIONES DEL VALLE DE ABURRÁ S.A.S. SUCURSAL NORTE");
+    QVector<C_Project::Line> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines.append({QStringLiteral("TABLERO MDF ENCHAPADO EN ROBLE NATURAL PARA PUERTAS DE "
+                                     "CLOSET Y COCINA REF %1")
+                          .arg(4400 + i),
+                      QStringLiteral("18 MM 1.83 X 2.44 M DOBLE CARA"), 12, 1250000, 15000000});
+    shop.addProject(kInvoice, shop.addClient(client, QStringLiteral("900123")),
+                    QStringLiteral("COCINA"), 107100000, lines);
+    QWidget* screen = shop.open(QStringLiteral("EndProyect"), QStringLiteral("PaymentsCredits"));
+    QVERIFY(screen);
+    FlexGrid* projects = grid(screen, "GridList_Project");
+    QVERIFY2(GridView::columnsOutOfView(projects, {0, 2, 3}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(projects, {0, 2, 3})));
+    QCOMPARE(GridView::toolTipOver(projects, 1, 1), client);
+
+    clickCell(projects, 1, 0);
+    enter(screen, 1, QStringLiteral("70011234"), QStringLiteral("14999999"));
+    FlexGrid* detail = grid(screen, "GridList_Detail");
+    QCOMPARE(detail->Rows(), 7);
+    const auto numbers = {2, 3, 4, 5, 6, 7, 8};
+    QVERIFY2(GridView::columnsOutOfView(detail, numbers).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(detail, numbers)));
+    // The material gave up its width: cut short, whole in its tooltip.
+    QCOMPARE(GridView::toolTipOver(detail, 6, 0), lines.at(5).Description);
+    QCOMPARE(GridView::toolTipOver(detail, 1, 7), QString());
+    // The client's name is cut short in the heading too.
+    QCOMPARE(GridView::toolTipOver(label(screen, "LblClient")),
+             QStringLiteral("CLIENTE: ") + client);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: ") + client);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

@@ -2,9 +2,11 @@
 #include "C_Project.h"
 #include "Database.h"
 #include "DocumentSample.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "GridPainting.h"
+#include "GridView.h"
 #include "ScreenTestSupport.h"
 #include "TextLimits.h"
 #include "XlsxCells.h"
@@ -235,6 +237,7 @@ private slots:
     void documentFailureKeepsTheProject();
     void clientPickedWithoutSearchIsNotBilled();
     void quotationThenInvoiceShowsTheDepositPanel();
+    void sixLongLinesKeepEveryNumberInView();
 };
 
 void TestInvoiceQuotation::opensInItsMode_data() {
@@ -1060,6 +1063,56 @@ void TestInvoiceQuotation::quotationThenInvoiceShowsTheDepositPanel() {
     QCOMPARE(stored[13].toLongLong(), 516 - 500);
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
     data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestInvoiceQuotation::sixLongLinesKeepEveryNumberInView() {
+    SaleProgram data;
+    const QString email = QStringLiteral("CARLOS.PEREZ.CARPINTERIA.FINA@CORREOEMPRESARIAL.COM.CO");
+    data.program.exec(QStringLiteral("UPDATE Client SET Email = ? WHERE Id = ?"),
+                      {email, data.carlos});
+    const qint64 provider =
+        data.program.value(QStringLiteral("SELECT max(Id) FROM Provider")).toLongLong();
+    QStringList descriptions;
+    for (int i = 1; i <= 6; ++i) {
+        descriptions << QStringLiteral("LAMINA FENÓLICA PARA MUEBLE DE COCINA Y CLOSET DE ALTO "
+                                       "TRÁFICO CON CANTO SELLADO REF %1")
+                            .arg(7000 + i);
+        data.addEntry(provider, 1, kNine, descriptions.last(), QStringLiteral("1850000"));
+    }
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    search(form, QStringLiteral("1020"));
+    chooseEntries(form, kTriplex, kNine);
+    for (int i = 0; i < 6; ++i)
+        addLine(form, descriptions.at(i), QStringLiteral("120"));
+
+    FlexGrid* lines = grid(form, "GridList_Operative");
+    QCOMPARE(lines->Rows(), 7);
+    const auto lineNumbers = {2, 3, 4, 5}; // unit value, quantity, total, "ELIMINAR"
+    QVERIFY2(GridView::columnsOutOfView(lines, lineNumbers).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(lines, lineNumbers)));
+    QCOMPARE(GridView::toolTipOver(lines, 6, 0), descriptions.at(5));
+    QCOMPARE(GridView::toolTipOver(lines, 6, 4), QString());
+    QCOMPARE(lines->TextMatrix(6, 0), descriptions.at(5));
+
+    FlexGrid* prices = grid(form, "GridList_Input");
+    QVERIFY2(GridView::columnsOutOfView(prices, {4, 5}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(prices, {4, 5})));
+    const int last = prices->Rows() - 1;
+    QCOMPARE(GridView::toolTipOver(prices, last, 3), prices->TextMatrix(last, 3));
+
+    // The client's values that do not fit their boxes show cut short, whole in the tooltip.
+    const std::pair<const char*, QString> cut[] = {
+        {"TxtTypeDocument", QStringLiteral("CÉDULA DE CIUDADANÍA")}, {"TxtEmail", email}};
+    for (const auto& [name, whole] : cut) {
+        QLineEdit* field = box(form, name);
+        QCOMPARE(field->text(), whole);
+        QVERIFY2(ElidedText::cut(field), name);
+        QCOMPARE(GridView::toolTipOver(field), whole);
+    }
+    QVERIFY(!ElidedText::cut(box(form, "TxtDocument")));
+    QCOMPARE(GridView::toolTipOver(box(form, "TxtDocument")), QString());
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
