@@ -86,10 +86,7 @@ QStringList amountCells(const C_Profitability::Amounts& a) {
 // The reconciliation screen's value box, in the larger type of this screen's totals.
 QLabel* valueBox(const QString& objectName, QWidget* parent) {
     QLabel* box = FollowupParts::valueBox(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(9.75, FormParts::Bold));
     return box;
 }
 
@@ -100,9 +97,7 @@ QDateEdit* dateBox(const QString& objectName, QWidget* parent) {
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     box->setDateRange(kEarliest, kLatest);
     box->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(10));
     return box;
 }
 

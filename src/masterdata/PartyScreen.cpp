@@ -60,16 +60,6 @@ constexpr int kActionLeft = 8200;
 constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
-QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
 // The marks along the right: they wrap into the column they are given.
 QLabel* mark(const QString& objectName, QWidget* parent, const QString& text) {
     QLabel* label = HelpLabels::makeMark(objectName, parent, text);
@@ -176,8 +166,8 @@ void PartyScreen::buildBody() {
     int top = 60;
     for (const Row& row : rows) {
         const bool last = row.field == m_observations;
-        place(fieldCaption(QString::fromLatin1(row.caption), QString::fromUtf8(row.captionText),
-                           m_body),
+        place(FormParts::fieldCaption(QString::fromLatin1(row.caption),
+                                      QString::fromUtf8(row.captionText), m_body),
               kCaptionLeft, top, kCaptionWidth, kFieldHeight);
         place(row.field, kFieldLeft, top, row.width, last ? kObservationsHeight : kFieldHeight);
         top += rowStep;

@@ -62,48 +62,25 @@ constexpr int kFieldHeight = 405;
 constexpr int kListHeight = 450;
 
 QLabel* heading(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    font.setUnderline(true);
-    label->setFont(font);
-    return label;
+    return FormParts::caption(objectName, text, parent,
+                              FormParts::verdana(10, FormParts::Bold | FormParts::Underline));
 }
 
 QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    QLabel* label = FormParts::fieldCaption(objectName, text, parent);
     label->setWordWrap(true);
     return label;
 }
 
 // A bordered, centred value label on white: the amounts, the date and the number.
 QLabel* valueLabel(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    return label;
+    return FormParts::valueBox(objectName, parent, FormParts::verdana(10, FormParts::Bold),
+                               Qt::white, Qt::black);
 }
 
 QLineEdit* clientField(const QString& objectName, QWidget* parent) {
     QLineEdit* field = FormParts::field(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    field->setFont(font);
+    field->setFont(FormParts::verdana(9));
     // Blocked fields read as blocked: greyed, their text still legible.
     QPalette palette = field->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
@@ -116,9 +93,7 @@ QPlainTextEdit* textArea(const QString& objectName, QWidget* parent) {
     auto* area = new QPlainTextEdit(parent);
     area->setObjectName(objectName);
     area->setTabChangesFocus(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    area->setFont(font);
+    area->setFont(FormParts::verdana(9));
     QPalette palette = area->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -241,12 +216,7 @@ void InvoiceAndQuotation::buildDescription() {
     m_descripProject = textArea(QStringLiteral("TxtDescripProject"), m_description);
     place(m_descripProject, 90, 90, kRightWidth - 180, 1000);
     QLabel* title = heading(QStringLiteral("Lbltitle_in"), QString(), m_description);
-    title->setFont([] {
-        QFont font(QStringLiteral("Verdana"));
-        font.setPointSizeF(11);
-        font.setBold(true);
-        return font;
-    }());
+    title->setFont(FormParts::verdana(11, FormParts::Bold));
     place(title, 90, 1170, 2700, kFieldHeight);
     m_number = valueLabel(QStringLiteral("LblNumber"), m_description);
     place(m_number, 2880, 1170, 1500, kFieldHeight);

@@ -10,11 +10,24 @@
 
 namespace FormParts {
 
+QFont verdana(double pointSize, int style) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(pointSize);
+    font.setBold(style & Bold);
+    font.setUnderline(style & Underline);
+    return font;
+}
+
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent) {
+    QFont font = parent ? parent->font() : QFont();
+    font.setBold(true);
+    return caption(objectName, text, parent, font);
+}
+
+QLabel* caption(const QString& objectName, const QString& text, QWidget* parent,
+                const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setBold(true);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -23,12 +36,30 @@ QLabel* caption(const QString& objectName, const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
+    return caption(objectName, text, parent, verdana(8.25, Bold));
+}
+
+QLabel* valueBox(const QString& objectName, QWidget* parent, const QFont& font, const QColor& back,
+                 const QColor& text) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameShape(QFrame::Box);
+    box->setLineWidth(1);
+    box->setAutoFillBackground(true);
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::WindowText, text);
+    box->setPalette(palette);
+    return box;
+}
+
 QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(12);
-    edit->setFont(font);
+    edit->setFont(verdana(12));
     if (centred)
         edit->setAlignment(Qt::AlignCenter);
     QPalette palette = edit->palette();
@@ -57,9 +88,7 @@ QComboBox* list(const QString& objectName, QWidget* parent) {
     combo->setObjectName(objectName);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    combo->setFont(font);
+    combo->setFont(verdana(10));
     choose(combo);
     return combo;
 }
