@@ -37,8 +37,11 @@ QMessageBox::StandardButtons toQt(Messages::Buttons buttons) {
 } // namespace
 
 Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
-    // A box without a title of its own carries the program's name, as the main window does.
-    const QString title = box.title.isEmpty() ? QStringLiteral("POS Tarvelo 2015") : box.title;
+    // The platform's title is the program's name, as the main window carries it. A title left
+    // empty would get the program's name from Qt too: a blank shows none.
+    const QString title = box.platformTitle     ? QStringLiteral("POS Tarvelo 2015")
+                          : box.title.isEmpty() ? QStringLiteral(" ")
+                                                : box.title;
     QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
                        QApplication::activeWindow());
     switch (dialog.exec()) {

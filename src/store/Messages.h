@@ -15,7 +15,10 @@ struct Box {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    QString title; // empty: the program's name, as the platform would put it
+    QString title; // shown as it is: an empty one shows no title
+    // The platform's own title (the program's name) instead of `title`. Only the read side's
+    // unexpected-error box leaves its title to the platform.
+    bool platformTitle = false;
 };
 
 class Presenter {
@@ -32,6 +35,8 @@ Presenter* presenter();
 
 Answer show(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
             const QString& title = QString());
+// An OK box without icon whose title the platform chooses.
+Answer showWithPlatformTitle(const QString& text);
 void endProgram();
 
 } // namespace Messages

@@ -767,6 +767,7 @@ void TestInvoiceQuotation::savedInvoice() {
     const Messages::Box closing = data.program.messages().take();
     QCOMPARE(closing.text, QStringLiteral("Por su seguridad cerramos la ventana actual"));
     QCOMPARE(closing.title, QString());
+    QVERIFY(!closing.platformTitle); // no title at all
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
