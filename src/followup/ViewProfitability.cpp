@@ -1,6 +1,7 @@
 #include "ViewProfitability.h"
 
 #include "Amounts.h"
+#include "Dates.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
 #include "FormParts.h"
@@ -63,10 +64,6 @@ constexpr int kJobMargin = 8;
 constexpr int kMonthRealProfit = 6;
 constexpr int kMonthMargin = 7;
 constexpr int kMaterialDifference = 5;
-
-QString shortDate(const QDate& date) {
-    return QLocale().toString(date, QStringLiteral("dd/MM/yyyy"));
-}
 
 QString margin(const std::optional<double>& value) {
     return value ? QLocale().toString(ProfitabilityWorkbook::roundedMargin(*value), 'f', 1)
@@ -267,7 +264,8 @@ void ViewProfitability::BtnSearch_Click() {
         return;
     }
     G_Report = std::move(report);
-    const QString range = QStringLiteral("entre el %1 y el %2").arg(shortDate(from), shortDate(to));
+    const QString range =
+        QStringLiteral("entre el %1 y el %2").arg(Dates::toShort(from), Dates::toShort(to));
     if (G_Report->isEmpty()) {
         HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
                                          QStringLiteral("."));
@@ -290,8 +288,9 @@ void ViewProfitability::fillJobs() {
     QVector<QStringList> rows;
     rows.reserve(G_Report->jobs.size());
     for (const C_Profitability::Job& job : G_Report->jobs)
-        rows.append(QStringList{QString::number(job.Id_Operator), job.client, shortDate(job.date)} +
-                    amountCells(job.amounts));
+        rows.append(
+            QStringList{QString::number(job.Id_Operator), job.client, Dates::toShort(job.date)} +
+            amountCells(job.amounts));
     fill(*m_jobs, rows, 3, {kJobRealProfit, kJobMargin});
     m_jobs->setColAlignment(0, Qt::AlignCenter);
     m_jobs->setColAlignment(2, Qt::AlignCenter);
