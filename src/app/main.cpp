@@ -25,5 +25,7 @@ int main(int argc, char* argv[]) {
 
     frmLogin login;
     login.show();
+    // The first-user dialog, when there was one, took the keyboard with it as it closed.
+    login.activateWindow();
     return app.exec();
 }

@@ -316,6 +316,7 @@ void MenuCarpenter::runCommand(const MenuCommand& command) {
     applyCommand(form, command, [&window] { window->show(); });
     window->raise();
     m_area->setActiveSubWindow(window);
+    focusFirstField(form);
 }
 
 void MenuCarpenter::applyCommand(QWidget* form, const MenuCommand& command,

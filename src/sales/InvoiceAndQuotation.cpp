@@ -265,6 +265,8 @@ void InvoiceAndQuotation::buildCapture() {
     Fields::keepNumeric(m_quantity); // TxtQuanty_Change
     connect(m_inputGrid, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Input_Click(row); });
+    connect(m_inputGrid, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Input_Click(row); });
 }
 
 void InvoiceAndQuotation::buildOperative() {
@@ -334,6 +336,8 @@ void InvoiceAndQuotation::buildOperative() {
     place(m_balance, 0, 1900, kColumnWidth, kFieldHeight);
 
     connect(m_lineGrid, &FlexGrid::Click, this,
+            [this](int row, int) { GridList_Operative_Click(row); });
+    connect(m_lineGrid, &FlexGrid::Activated, this,
             [this](int row, int) { GridList_Operative_Click(row); });
     Fields::keepAmount(m_deposit);
     connect(m_deposit, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);

@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace {
@@ -25,6 +26,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setAlternatingRowColors(false);
     setWordWrap(false);
+    // The arrow keys move through the rows; Tab goes on to the next control of the screen.
+    setTabKeyNavigation(false);
     setBackColor(Qt::white);
     // The header's space right of the last column shows the header colour, not the picture of
     // the form the grid stands on.
@@ -37,6 +40,18 @@ FlexGrid::FlexGrid(QWidget* parent)
         m_col = col;
         emit Click(m_row, m_col);
     });
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !current.isValid()) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    m_row = current.row() + 1;
+    m_col = current.column();
+    emit Activated(m_row, m_col);
 }
 
 void FlexGrid::setRows(int rows) {

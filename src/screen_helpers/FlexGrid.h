@@ -61,6 +61,12 @@ public:
 signals:
     // A data cell was clicked; Row() and Col() are already on it.
     void Click(int row, int col);
+    // Enter on the keyboard's current data cell; Row() and Col() are already on it. Screens
+    // connect it beside Click, so that the keyboard does on a row what the mouse does.
+    void Activated(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col) const;

@@ -72,6 +72,8 @@ QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool grey) {
     auto* push = new QPushButton(text, parent);
     push->setObjectName(objectName);
+    // Enter presses the button that has the focus, as Space does.
+    push->setAutoDefault(true);
     QFont font(QStringLiteral("Century Gothic"));
     font.setPointSizeF(9);
     font.setBold(true);

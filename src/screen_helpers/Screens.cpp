@@ -3,7 +3,12 @@
 #include "Pictures.h"
 #include "Twips.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 void closeScreen(QWidget* form) {
@@ -11,6 +16,21 @@ void closeScreen(QWidget* form) {
         window->close();
     else
         form->close();
+}
+
+void focusFirstField(QWidget* form) {
+    for (QWidget* next = form->nextInFocusChain(); next && next != form;
+         next = next->nextInFocusChain()) {
+        const bool field = qobject_cast<QLineEdit*>(next) || qobject_cast<QComboBox*>(next) ||
+                           qobject_cast<QPlainTextEdit*>(next) ||
+                           qobject_cast<QAbstractSpinBox*>(next) ||
+                           qobject_cast<QAbstractItemView*>(next);
+        if (field && form->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void setScreenHeight(QWidget* form, int heightTwips) {

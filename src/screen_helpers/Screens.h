@@ -5,6 +5,10 @@ class QWidget;
 // Closes a screen: its child window when it lives in the main window, else the form itself.
 void closeScreen(QWidget* form);
 
+// Puts the focus into the screen's first field in the order Tab takes: the first text box, list,
+// date or grid that is shown and enabled. Buttons and options are no fields.
+void focusFirstField(QWidget* form);
+
 // Gives a screen a new fixed height at run time (a grid appears, a mode needs more room): its
 // child window follows and the background picture is painted anew.
 void setScreenHeight(QWidget* form, int heightTwips);
