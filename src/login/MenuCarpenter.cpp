@@ -281,6 +281,15 @@ bool MenuCarpenter::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MenuCarpenter::closeEvent(QCloseEvent* event) {
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 QWidget* MenuCarpenter::openScreen(const QString& form) const {
     const QPointer<QMdiSubWindow> window = m_screens.value(form);
     return window ? window->widget() : nullptr;

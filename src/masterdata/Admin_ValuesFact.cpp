@@ -8,6 +8,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -95,6 +96,7 @@ Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)
     setTabOrder(m_winner, save);
     setTabOrder(save, exit);
 
+    m_unsaved = new UnsavedWork(this);
     Pictures::applyBackground(this);
     Form_Load();
 }
@@ -106,6 +108,7 @@ void Admin_ValuesFact::Form_Load() {
     m_iva->setText(values->text(1, 0));
     m_labor->setText(values->text(3, 0));
     m_winner->setText(values->text(2, 0));
+    m_unsaved->remember();
 }
 
 bool Admin_ValuesFact::eventFilter(QObject* watched, QEvent* event) {
@@ -170,6 +173,7 @@ void Admin_ValuesFact::BtnCreate_Click() {
         m_iva->setText(values.at(0));
         m_labor->setText(values.at(1));
         m_winner->setText(values.at(2));
+        m_unsaved->remember();
         HelpLabels::showSuccess(m_help, kSaved);
     } else {
         HelpLabels::showRefusal(m_help, kNotSaved);

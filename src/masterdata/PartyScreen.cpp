@@ -14,6 +14,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -81,6 +82,7 @@ PartyScreen::PartyScreen(PartyScreenSetup setup, QWidget* parent)
     buildSearchBar();
     buildBody();
     buildFooter();
+    m_unsaved = new UnsavedWork(this);
 
     setTabOrder(m_byDocument, m_byName);
     setTabOrder(m_byName, m_search);
@@ -233,6 +235,7 @@ void PartyScreen::Form_Load() {
         m_grid->setTextMatrix(0, col, headers[col]);
     fitColumns(*m_grid);
     m_grid->hide();
+    m_unsaved->remember();
 }
 
 void PartyScreen::Opdoc_Click() {
@@ -288,6 +291,7 @@ void PartyScreen::BtnSearch_Click() {
 
     if (m_mode == Action::Delete)
         block();
+    m_unsaved->remember();
 }
 
 namespace {
@@ -433,6 +437,7 @@ void PartyScreen::clear() {
     FormParts::choose(m_search);
     FormParts::choose(m_type);
     m_loadedId = 0;
+    m_unsaved->remember();
 }
 
 void PartyScreen::block() {

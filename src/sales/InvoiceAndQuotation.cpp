@@ -17,6 +17,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -174,10 +175,25 @@ void InvoiceAndQuotation::build() {
             &InvoiceAndQuotation::BtnCreateClient_Click);
     connect(m_exit, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnExit_Click);
     connect(m_create, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
+    m_unsaved = new UnsavedWork(this, [this] { return !m_stored && m_draft.liveLines() > 0; });
 
-    QWidget* order[] = {m_descripProject, m_inputs,  m_measure, m_quantity,     m_ivaYes, m_ivaNo,
-                        m_days,           m_deposit, m_create,  m_createClient, m_exit};
-    setTabOrder(m_bar->list(), m_descripProject);
+    // The order of the work: the client, the job, the materials with their quantity and the
+    // price grid (the arrow keys choose an entry, Enter adds it), the lines, the days and the
+    // deposit, then the save.
+    QWidget* order[] = {m_bar->searchButton(),
+                        m_descripProject,
+                        m_inputs,
+                        m_measure,
+                        m_quantity,
+                        m_inputGrid,
+                        m_ivaYes,
+                        m_ivaNo,
+                        m_lineGrid,
+                        m_days,
+                        m_deposit,
+                        m_create,
+                        m_createClient,
+                        m_exit};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -369,6 +385,7 @@ void InvoiceAndQuotation::Form_Load() {
                              QStringLiteral("Valor Total"), QStringLiteral("Eliminar")});
     fitColumns(*m_lineGrid);
     m_ivaNo->setChecked(true);
+    m_unsaved->remember();
 }
 
 void InvoiceAndQuotation::setGType_operation(const QString& kind) {
@@ -658,6 +675,8 @@ std::optional<C_Project::Saved> InvoiceAndQuotation::storeDraft() {
     m_number->setText(QString::number(saved->Id_Operator));
     // Stored: pressing the button again would store a second project.
     m_create->hide();
+    m_stored = true;
+    m_unsaved->remember();
     return saved;
 }
 

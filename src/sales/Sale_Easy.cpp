@@ -12,6 +12,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -86,6 +87,7 @@ void Sale_Easy::build() {
     buildDescription();
     buildValue();
     buildFooter();
+    m_unsaved = new UnsavedWork(this);
 
     QWidget* order[] = {findChild<QWidget*>(QStringLiteral("Opdoc")),
                         findChild<QWidget*>(QStringLiteral("OpName")),
@@ -175,6 +177,7 @@ void Sale_Easy::Form_Load() {
     m_status->hide();
     m_openDate = QDate::currentDate();
     m_date->setText(Dates::toShort(m_openDate));
+    m_unsaved->remember();
 }
 
 void Sale_Easy::BtnSearch_Click() {
@@ -268,6 +271,7 @@ void Sale_Easy::G_Venta() {
     m_number->setText(QString::number(saved->Id_Operator));
     HelpLabels::showSuccess(m_status, GType_operation + QStringLiteral(" realizada con exito!"));
     m_create->hide();
+    m_unsaved->remember();
     tiempo = 1;
     m_timerEnd->start(1000);
 }

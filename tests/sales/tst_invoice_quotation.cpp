@@ -289,7 +289,10 @@ void TestInvoiceQuotation::opensInItsMode() {
     QCOMPARE(grid(form, "GridList_Input")->TextMatrix(1, 5), QStringLiteral("INGRESAR"));
     screenshot(window, action + QStringLiteral(".png"));
 
+    // The line is not stored: "SALIR" asks first.
+    data.program.messages().answer(Messages::Answer::Yes);
     click(form, "BtnExit");
+    QCOMPARE(data.program.messages().take().text, QStringLiteral("¿Desea salir sin guardar?"));
     QTRY_VERIFY(!data.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
