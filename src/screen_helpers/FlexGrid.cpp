@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr Qt::Alignment kDefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kFitMarginTwips = 400;
 constexpr int kTwipsPerPixel = 15;
+const QColor kCurrentRowFrame{0, 0, 128}; // navy
 
 } // namespace
 
@@ -52,6 +54,34 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     m_row = current.row() + 1;
     m_col = current.column();
     emit Activated(m_row, m_col);
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || columnCount() == 0)
+        return;
+    const QRect row = visualRect(model()->index(current.row(), 0))
+                          .united(visualRect(model()->index(current.row(), columnCount() - 1)));
+    QPainter painter(viewport());
+    painter.setPen(QPen(kCurrentRowFrame, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    viewport()->update();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void FlexGrid::setRows(int rows) {

@@ -67,6 +67,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // While the grid has the keyboard, its current row is framed: the arrow keys show where
+    // they stand without changing any cell's colours.
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col) const;

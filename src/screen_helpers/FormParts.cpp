@@ -5,10 +5,32 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
 namespace FormParts {
+namespace {
+
+// A button that shows when it has the keyboard: a navy frame inside its edge, over whatever
+// the style paints (the style's own focus mark hardly shows on the screens' buttons).
+class FramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0, 0, 128), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+};
+
+} // namespace
 
 QFont verdana(double pointSize, int style) {
     QFont font(QStringLiteral("Verdana"));
@@ -70,7 +92,7 @@ QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
 }
 
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool grey) {
-    auto* push = new QPushButton(text, parent);
+    auto* push = new FramedButton(text, parent);
     push->setObjectName(objectName);
     // Enter presses the button that has the focus, as Space does.
     push->setAutoDefault(true);

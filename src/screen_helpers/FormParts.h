@@ -35,7 +35,7 @@ QLabel* valueBox(const QString& objectName, QWidget* parent, const QFont& font, 
 QLineEdit* field(const QString& objectName, QWidget* parent, bool centred = false);
 
 // A graphical button in "Century Gothic" 9 bold; `grey` for the action button BtnCreate. Enter
-// presses it when it has the focus.
+// presses it when it has the focus, and a navy frame shows that it has.
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent,
                     bool grey = false);
 

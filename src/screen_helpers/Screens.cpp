@@ -28,6 +28,11 @@ void focusFirstField(QWidget* form) {
         if (field && form->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
             (next->focusPolicy() & Qt::TabFocus)) {
             next->setFocus(Qt::TabFocusReason);
+            // What the field shows ("Seleccione...", a stored value) gives way to what is typed.
+            if (auto* edit = qobject_cast<QLineEdit*>(next))
+                edit->selectAll();
+            else if (auto* list = qobject_cast<QComboBox*>(next); list && list->lineEdit())
+                list->lineEdit()->selectAll();
             return;
         }
     }

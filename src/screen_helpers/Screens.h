@@ -6,7 +6,8 @@ class QWidget;
 void closeScreen(QWidget* form);
 
 // Puts the focus into the screen's first field in the order Tab takes: the first text box, list,
-// date or grid that is shown and enabled. Buttons and options are no fields.
+// date or grid that is shown and enabled, its text selected so that typing replaces it. Buttons
+// and options are no fields.
 void focusFirstField(QWidget* form);
 
 // Gives a screen a new fixed height at run time (a grid appears, a mode needs more room): its

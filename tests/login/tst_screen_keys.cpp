@@ -54,6 +54,16 @@ bool hasKeyboard(const QWidget* control) {
     return focus && (focus == control || control->isAncestorOf(focus));
 }
 
+// Whether typing replaces what a text box or list shows ("Seleccione...", a stored value)
+// instead of adding to it. Grids and dates have no such text.
+bool typingReplaces(QWidget* field) {
+    if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit())
+        return list->lineEdit()->selectedText() == list->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->selectedText() == edit->text();
+    return true;
+}
+
 QString focusName() {
     const QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("(none)");
@@ -140,6 +150,7 @@ void TestScreenKeys::firstFieldHasTheFocus() {
     QWidget* first = screen->findChild<QWidget*>(field);
     QVERIFY(first);
     QVERIFY2(hasKeyboard(first), qPrintable(focusName()));
+    QVERIFY(typingReplaces(first));
 
     // Opened again by another command, the screen takes the keyboard back from the one before.
     if (form == QLatin1String("ViewClient"))
@@ -149,6 +160,7 @@ void TestScreenKeys::firstFieldHasTheFocus() {
     QVERIFY(!hasKeyboard(first));
     shop.open(action, form);
     QVERIFY2(hasKeyboard(first), qPrintable(focusName()));
+    QVERIFY(typingReplaces(first));
     shop.program.messages().clear(); // a history or report with nothing to show says so
 }
 
