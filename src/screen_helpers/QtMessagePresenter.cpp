@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +35,20 @@ QMessageBox::StandardButtons toQt(Messages::Buttons buttons) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(Messages::Answer answer) {
+    switch (answer) {
+    case Messages::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Messages::Answer::Yes:
+        return QMessageBox::Yes;
+    case Messages::Answer::No:
+        return QMessageBox::No;
+    case Messages::Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
 } // namespace
 
 Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
@@ -42,9 +57,15 @@ Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
     const QString title = box.platformTitle     ? QStringLiteral("POS Tarvelo 2015")
                           : box.title.isEmpty() ? QStringLiteral(" ")
                                                 : box.title;
-    QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
-                       QApplication::activeWindow());
-    switch (dialog.exec()) {
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons), window);
+    if (box.defaultAnswer)
+        dialog.setDefaultButton(toQt(*box.defaultAnswer));
+    const int pressed = dialog.exec();
+    // The keyboard goes back where it was; without a window manager nobody else hands it back.
+    if (window)
+        window->activateWindow();
+    switch (pressed) {
     case QMessageBox::Cancel:
         return Messages::Answer::Cancel;
     case QMessageBox::Yes:

@@ -49,11 +49,13 @@ bool UnsavedWork::unsaved() const {
 }
 
 bool UnsavedWork::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_form && event->type() == QEvent::Close && unsaved() &&
-        Messages::show(kQuestion, Messages::Icon::Question, Messages::Buttons::YesNo) !=
-            Messages::Answer::Yes) {
-        event->ignore();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+    if (watched != m_form || event->type() != QEvent::Close || !unsaved())
+        return QObject::eventFilter(watched, event);
+    // Enter answers "No": a second Enter after the one on "SALIR" loses nothing.
+    Messages::Box question{kQuestion, Messages::Icon::Question, Messages::Buttons::YesNo, {}};
+    question.defaultAnswer = Messages::Answer::No;
+    if (Messages::show(question) == Messages::Answer::Yes)
+        return QObject::eventFilter(watched, event);
+    event->ignore();
+    return true;
 }

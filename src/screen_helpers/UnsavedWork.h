@@ -10,9 +10,9 @@ class QWidget;
 // Keeps a screen from throwing away what the clerk typed. When the screen closes ("SALIR" by
 // mouse, Enter or Space, or its window closing with the main window) while one of its text
 // boxes holds something else than what the screen last loaded or stored, or while `pending`
-// says so (lines added, reconciliations entered), it asks "¿Desea salir sin guardar?"; "No"
-// keeps the screen open as it is. With nothing typed the screen closes at once. The screen
-// calls remember() whenever its boxes show what it loaded or stored.
+// says so (lines added, reconciliations entered), it asks "¿Desea salir sin guardar?"; "No",
+// also Enter's answer, keeps the screen open as it is. With nothing typed the screen closes at
+// once. The screen calls remember() whenever its boxes show what it loaded or stored.
 class UnsavedWork : public QObject {
     Q_OBJECT
 public:

@@ -297,6 +297,7 @@ void TestScreenKeys::exitAsksBeforeLosingTypedText() {
     QCOMPARE(question.icon, Messages::Icon::Question);
     QCOMPARE(question.title, QString());
     QVERIFY(!question.platformTitle);
+    QCOMPARE(question.defaultAnswer, Messages::Answer::No); // a second Enter keeps the work
     QCoreApplication::processEvents();
     QCOMPARE(shop.main->openScreen(form), screen);
     QVERIFY(screen->isVisible());
