@@ -476,9 +476,7 @@ void TestPayments::reconciledWithTheKeyboard() {
     QCOMPARE(entered(screen, 2), (QStringList{"778", "50000", "4000"}));
     QCOMPARE(label(screen, "LblVDif")->text(), QStringLiteral("4.000"));
 
-    shop.program.messages().answer(Messages::Answer::Yes);
-    click(screen, "BtnExit");
-    shop.program.messages().take();
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
@@ -492,9 +490,7 @@ void TestPayments::exitAsksWhileEntriesAreNotStored() {
     clickCell(grid(screen, "GridList_Project"), 1, 0);
     enter(screen, 1, QStringLiteral("100"), QStringLiteral("290000"));
 
-    shop.program.messages().answer(Messages::Answer::No);
-    click(screen, "BtnExit");
-    QCOMPARE(shop.program.messages().take().text, QStringLiteral("¿Desea salir sin guardar?"));
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::No), kLeaveUnsaved);
     QCoreApplication::processEvents();
     QCOMPARE(shop.main->openScreen(QStringLiteral("PaymentsCredits")), screen);
     QCOMPARE(entered(screen, 1), (QStringList{"100", "290000", "4000"}));

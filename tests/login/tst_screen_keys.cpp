@@ -1,7 +1,6 @@
 #include "MenuCarpenter.h"
 #include "ScreenTestSupport.h"
 #include "TestProgram.h"
-#include "UnsavedWork.h"
 #include "frmLogin.h"
 
 #include <QAction>
@@ -303,9 +302,7 @@ void TestScreenKeys::exitAsksBeforeLosingTypedText() {
     QVERIFY(screen->isVisible());
     QCOMPARE(edit->text(), kept);
 
-    shop.program.messages().answer(Messages::Answer::Yes);
-    click(screen, "BtnExit");
-    QCOMPARE(shop.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!shop.main->openScreen(form));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
@@ -322,14 +319,14 @@ void TestScreenKeys::closingTheMainWindowAsksForEachTypedScreen() {
 
     shop.program.messages().answer(Messages::Answer::No);
     QVERIFY(!shop.main->close());
-    QCOMPARE(shop.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(shop.program.messages().take().text, kLeaveUnsaved);
     QVERIFY(shop.main->isVisible());
     QCOMPARE(shop.main->openScreen(QStringLiteral("Client_Crud")), client);
     QCOMPARE(box(client, "TxtName")->text(), QStringLiteral("ANA"));
 
     shop.program.messages().answer(Messages::Answer::Yes);
     QVERIFY(shop.main->close());
-    QCOMPARE(shop.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(shop.program.messages().take().text, kLeaveUnsaved);
     QVERIFY(shop.main->mdiArea()->subWindowList().isEmpty());
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }

@@ -520,9 +520,7 @@ void TestAdminUsers::openedFromTheMainWindowMenu() {
     screenshot(window, QStringLiteral("Admin_Users_%1.png").arg(action));
 
     // What was typed is not stored: "SALIR" asks first.
-    program.messages().answer(Messages::Answer::Yes);
-    click(form, "BtnExit");
-    QCOMPARE(program.messages().take().text, QStringLiteral("¿Desea salir sin guardar?"));
+    QCOMPARE(exitAnswering(program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!main->openScreen(QStringLiteral("Admin_Users")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }

@@ -3,7 +3,6 @@
 #include "MenuCarpenter.h"
 #include "ScreenTestSupport.h"
 #include "TestProgram.h"
-#include "UnsavedWork.h"
 #include "frmLogin.h"
 
 #include <QAction>
@@ -245,9 +244,7 @@ void TestClerkKeys::priceGridTakesArrowsAndEnter() {
     // Tab leaves the grid for the next control instead of stepping through its cells.
     key(Qt::Key_Tab);
     VERIFY_AT(form, "OpYes");
-    counter.program.messages().answer(Messages::Answer::Yes);
-    click(form, "BtnExit");
-    counter.program.messages().take();
+    QCOMPARE(exitAnswering(counter.program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!counter.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(counter.program);
 }
@@ -282,7 +279,7 @@ void TestClerkKeys::exitAsksWhileLinesAreTyped() {
     counter.program.messages().answer(Messages::Answer::No);
     exit();
     const Messages::Box question = counter.program.messages().take();
-    QCOMPARE(question.text, UnsavedWork::kQuestion);
+    QCOMPARE(question.text, kLeaveUnsaved);
     QCOMPARE(question.buttons, Messages::Buttons::YesNo);
     QCoreApplication::processEvents();
     QCOMPARE(counter.main->openScreen(kForm), form);
@@ -293,7 +290,7 @@ void TestClerkKeys::exitAsksWhileLinesAreTyped() {
 
     counter.program.messages().answer(Messages::Answer::Yes);
     exit();
-    QCOMPARE(counter.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(counter.program.messages().take().text, kLeaveUnsaved);
     QTRY_VERIFY(!counter.main->openScreen(kForm));
     QCOMPARE(counter.program.value("SELECT count(*) FROM Project").toInt(), 0);
     VERIFY_NO_UNEXPECTED_BOXES(counter.program);
@@ -359,16 +356,12 @@ void TestClerkKeys::minimumSaleAsksForItsTypedAmount() {
     click(form, "BtnSearch");
     QTest::keyClicks(box(form, "TxtValue"), QStringLiteral("25000"));
 
-    counter.program.messages().answer(Messages::Answer::No);
-    click(form, "BtnExit");
-    QCOMPARE(counter.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(exitAnswering(counter.program.messages(), form, Messages::Answer::No), kLeaveUnsaved);
     QCoreApplication::processEvents();
     QVERIFY(counter.main->openScreen(QStringLiteral("Sale_Easy")));
     QCOMPARE(box(form, "TxtValue")->text(), QStringLiteral("25.000"));
 
-    counter.program.messages().answer(Messages::Answer::Yes);
-    click(form, "BtnExit");
-    QCOMPARE(counter.program.messages().take().text, UnsavedWork::kQuestion);
+    QCOMPARE(exitAnswering(counter.program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!counter.main->openScreen(QStringLiteral("Sale_Easy")));
     VERIFY_NO_UNEXPECTED_BOXES(counter.program);
 }

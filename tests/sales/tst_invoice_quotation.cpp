@@ -290,9 +290,7 @@ void TestInvoiceQuotation::opensInItsMode() {
     screenshot(window, action + QStringLiteral(".png"));
 
     // The line is not stored: "SALIR" asks first.
-    data.program.messages().answer(Messages::Answer::Yes);
-    click(form, "BtnExit");
-    QCOMPARE(data.program.messages().take().text, QStringLiteral("¿Desea salir sin guardar?"));
+    QCOMPARE(exitAnswering(data.program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!data.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }

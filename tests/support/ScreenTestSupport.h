@@ -99,6 +99,17 @@ inline QStringList items(const QComboBox* combo) {
     return out;
 }
 
+// What a screen asks before "SALIR" throws unsaved work away.
+inline const QString kLeaveUnsaved = QStringLiteral("¿Desea salir sin guardar?");
+
+// "SALIR" on a screen that holds unsaved work, its question answered as given; the text asked.
+inline QString exitAnswering(RecordingPresenter& messages, QWidget* screen,
+                             Messages::Answer answer) {
+    messages.answer(answer);
+    click(screen, "BtnExit");
+    return messages.take().text;
+}
+
 // As with the mouse: into the list, the entry chosen (or a text typed), and out again to
 // `next`. Nothing happens until the list is left.
 inline void pick(QComboBox* combo, const QString& text, QWidget* next) {
