@@ -15,6 +15,7 @@
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -137,10 +138,25 @@ void PaymentsCredits::build() {
 
     connect(m_projects, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Project_Click(row); });
+    connect(m_projects, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Project_Click(row); });
     connect(m_lines, &FlexGrid::Click, this, [this](int row, int) { GridList_Detail_Click(row); });
+    connect(m_lines, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Detail_Click(row); });
     connect(m_in, &QPushButton::clicked, this, &PaymentsCredits::BtnIn_Click);
     connect(m_create, &QPushButton::clicked, this, &PaymentsCredits::BtnCreate_Click);
     connect(exit, &QPushButton::clicked, this, &PaymentsCredits::BtnExit_Click);
+
+    // Entries made for the chosen invoice are lost unless "FINALIZAR PROYECTO" stores them.
+    m_unsaved = new UnsavedWork(this, [this] {
+        return G_IdProject != 0 && std::any_of(m_lineEntries.cbegin(), m_lineEntries.cend(),
+                                               [](const Line& line) { return bool(line.entry); });
+    });
+
+    // The invoice, its line, the line's two boxes and "INGRESAR", then the closing.
+    QWidget* order[] = {m_projects, m_lines, m_real, m_factPro, m_in, m_create, exit};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void PaymentsCredits::buildHeader(QWidget* frame, int width) {
@@ -208,6 +224,7 @@ void PaymentsCredits::Form_Load() {
     m_description->hide();
     m_help->hide();
     fillProjects(true);
+    m_unsaved->remember();
 }
 
 void PaymentsCredits::fillProjects(bool warnWhenNone) {
@@ -309,6 +326,7 @@ void PaymentsCredits::GridList_Detail_Click(int row) {
     // A line entered before comes back for correction.
     m_factPro->setText(line.entry ? line.entry->NumberProviderFact : QString());
     m_real->setText(line.entry ? QString::number(line.entry->real) : QString());
+    m_unsaved->remember();
 }
 
 std::optional<qint64> PaymentsCredits::realValue() {
@@ -392,6 +410,7 @@ void PaymentsCredits::clearEntryBoxes() {
     m_factPro->clear();
     Fields::markFilled(m_real);
     Fields::markFilled(m_factPro);
+    m_unsaved->remember();
 }
 
 void PaymentsCredits::BtnCreate_Click() {

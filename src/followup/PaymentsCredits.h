@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedWork;
 
 // The reconciliation of an open invoice: its lines are checked one by one against the
 // providers' invoices (invoice number and real value), the differences add up, and
@@ -74,6 +75,7 @@ private:
     QLabel* m_totalBought = nullptr;
     QLabel* m_totalDifference = nullptr;
     QLabel* m_help = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The invoice chosen last (0 before the first, and again once it is closed), its lines
     // with what has been entered for each, and the grid row of the line chosen last (0 until a

@@ -134,6 +134,7 @@ void ViewClient::build() {
     }
 
     connect(m_clients, &FlexGrid::Click, this, [this](int row, int) { GridList_Click(row); });
+    connect(m_clients, &FlexGrid::Activated, this, [this](int row, int) { GridList_Click(row); });
     connect(exit, &QPushButton::clicked, this, &ViewClient::BtnExit_Click);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "BackgroundExport.h"
+#include "Dates.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
 #include "FormParts.h"
@@ -67,10 +68,6 @@ constexpr int kMonthRealProfit = 6;
 constexpr int kMonthMargin = 7;
 constexpr int kMaterialDifference = 5;
 
-QString shortDate(const QDate& date) {
-    return QLocale().toString(date, QStringLiteral("dd/MM/yyyy"));
-}
-
 QString margin(const std::optional<double>& value) {
     return value ? QLocale().toString(ProfitabilityWorkbook::roundedMargin(*value), 'f', 1)
                  : QString();
@@ -89,10 +86,7 @@ QStringList amountCells(const C_Profitability::Amounts& a) {
 // The reconciliation screen's value box, in the larger type of this screen's totals.
 QLabel* valueBox(const QString& objectName, QWidget* parent) {
     QLabel* box = FollowupParts::valueBox(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(9.75, FormParts::Bold));
     return box;
 }
 
@@ -103,9 +97,7 @@ QDateEdit* dateBox(const QString& objectName, QWidget* parent) {
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     box->setDateRange(kEarliest, kLatest);
     box->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(10));
     return box;
 }
 
@@ -280,7 +272,8 @@ void ViewProfitability::BtnSearch_Click() {
         return;
     }
     G_Report = std::move(report);
-    const QString range = QStringLiteral("entre el %1 y el %2").arg(shortDate(from), shortDate(to));
+    const QString range =
+        QStringLiteral("entre el %1 y el %2").arg(Dates::toShort(from), Dates::toShort(to));
     if (G_Report->isEmpty()) {
         HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
                                          QStringLiteral("."));
@@ -303,8 +296,9 @@ void ViewProfitability::fillJobs() {
     QVector<QStringList> rows;
     rows.reserve(G_Report->jobs.size());
     for (const C_Profitability::Job& job : G_Report->jobs)
-        rows.append(QStringList{QString::number(job.Id_Operator), job.client, shortDate(job.date)} +
-                    amountCells(job.amounts));
+        rows.append(
+            QStringList{QString::number(job.Id_Operator), job.client, Dates::toShort(job.date)} +
+            amountCells(job.amounts));
     fill(*m_jobs, rows, 3, {kJobRealProfit, kJobMargin});
     m_jobs->setColAlignment(0, Qt::AlignCenter);
     m_jobs->setColAlignment(2, Qt::AlignCenter);

@@ -176,6 +176,9 @@ void frmLogin::cmdOK_Click() {
 
     LoginSucceeded = true;
     hide();
+    // The keyboard goes with the work to the main window, also where no window manager
+    // hands it over.
+    m_main->activateWindow();
 }
 
 void frmLogin::cmdCancel_Click() {

@@ -13,6 +13,7 @@
 #include "Session.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -163,6 +164,7 @@ Admin_Users::Admin_Users(QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    m_unsaved = new UnsavedWork(this);
     Pictures::applyBackground(this);
     Form_Load();
 }
@@ -192,6 +194,7 @@ void Admin_Users::Form_Load() {
 
     fillFromTable(m_roll, QStringLiteral("TC_Rolls"), QStringLiteral("Charge"));
     choose(m_roll);
+    m_unsaved->remember();
 }
 
 void Admin_Users::fillSearchList(const QString& mode, int widthTwips) {
@@ -285,6 +288,7 @@ void Admin_Users::BtnSearch_Click() {
             break;
         }
     }
+    m_unsaved->remember();
 }
 
 void Admin_Users::CbnRoll_LostFocus() {
@@ -347,6 +351,7 @@ void Admin_Users::Insert() {
                            m_nick->text().toUpper(), m_phone->text().toUpper(),
                            m_password2->text()) == Db::kOk) {
         m_foundUser.reset();
+        m_unsaved->remember();
         succeed(kCreated);
     } else {
         refuse(kNotSaved);
@@ -363,6 +368,7 @@ void Admin_Users::Update() {
                               m_document->text().toUpper(), nick, m_phone->text().toUpper(),
                               m_password2->text()) == Db::kOk) {
         Session::instance().userRenamed(*m_foundUser, nick);
+        m_unsaved->remember();
         succeed(kChanged);
     } else {
         refuse(kNotSaved);

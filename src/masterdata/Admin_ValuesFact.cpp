@@ -10,6 +10,7 @@
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -100,6 +101,7 @@ Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)
     setTabOrder(m_winner, save);
     setTabOrder(save, exit);
 
+    m_unsaved = new UnsavedWork(this);
     Pictures::applyBackground(this);
     Form_Load();
 }
@@ -111,6 +113,7 @@ void Admin_ValuesFact::Form_Load() {
     m_iva->setText(values->text(1, 0));
     m_labor->setText(values->text(3, 0));
     m_winner->setText(values->text(2, 0));
+    m_unsaved->remember();
 }
 
 bool Admin_ValuesFact::eventFilter(QObject* watched, QEvent* event) {
@@ -175,6 +178,7 @@ void Admin_ValuesFact::BtnCreate_Click() {
         m_iva->setText(values.at(0));
         m_labor->setText(values.at(1));
         m_winner->setText(values.at(2));
+        m_unsaved->remember();
         HelpLabels::showSuccess(m_help, kSaved);
     } else {
         HelpLabels::showRefusal(m_help, kNotSaved);

@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // The billing values screen: shows the IVA percentage, the labour factor and the profit
 // factor, and stores them again with "ACTUALIZAR".
@@ -34,4 +35,5 @@ private:
     QLineEdit* m_labor = nullptr;
     QLineEdit* m_winner = nullptr;
     QLabel* m_help = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -61,16 +62,6 @@ constexpr int kActionLeft = 8200;
 constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
-QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
 // The marks along the right: they wrap into the column they are given.
 QLabel* mark(const QString& objectName, QWidget* parent, const QString& text) {
     QLabel* label = HelpLabels::makeMark(objectName, parent, text);
@@ -92,6 +83,7 @@ PartyScreen::PartyScreen(PartyScreenSetup setup, QWidget* parent)
     buildSearchBar();
     buildBody();
     buildFooter();
+    m_unsaved = new UnsavedWork(this);
 
     setTabOrder(m_byDocument, m_byName);
     setTabOrder(m_byName, m_search);
@@ -177,8 +169,8 @@ void PartyScreen::buildBody() {
     int top = 60;
     for (const Row& row : rows) {
         const bool last = row.field == m_observations;
-        place(fieldCaption(QString::fromLatin1(row.caption), QString::fromUtf8(row.captionText),
-                           m_body),
+        place(FormParts::fieldCaption(QString::fromLatin1(row.caption),
+                                      QString::fromUtf8(row.captionText), m_body),
               kCaptionLeft, top, kCaptionWidth, kFieldHeight);
         place(row.field, kFieldLeft, top, row.width, last ? kObservationsHeight : kFieldHeight);
         top += rowStep;
@@ -251,6 +243,7 @@ void PartyScreen::Form_Load() {
         m_grid->setTextMatrix(0, col, headers[col]);
     fitColumns(*m_grid);
     m_grid->hide();
+    m_unsaved->remember();
 }
 
 void PartyScreen::Opdoc_Click() {
@@ -306,6 +299,7 @@ void PartyScreen::BtnSearch_Click() {
 
     if (m_mode == Action::Delete)
         block();
+    m_unsaved->remember();
 }
 
 namespace {
@@ -451,6 +445,7 @@ void PartyScreen::clear() {
     FormParts::choose(m_search);
     FormParts::choose(m_type);
     m_loadedId = 0;
+    m_unsaved->remember();
 }
 
 void PartyScreen::block() {

@@ -18,6 +18,7 @@
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -179,6 +180,7 @@ void PriceListForm::build() {
     Fields::keepAmount(m_txtValues);
     connect(m_create, &QPushButton::clicked, this, &PriceListForm::BtnCreate_Click);
     connect(exit, &QPushButton::clicked, this, &PriceListForm::BtnExit_Click);
+    m_unsaved = new UnsavedWork(this);
 
     QWidget* order[] = {m_provider,       m_inputs,    m_measure, m_description, m_search,
                         m_txtDescription, m_txtValues, m_create,  exit};
@@ -216,6 +218,7 @@ void PriceListForm::Form_Load() {
     for (int col = 0; col < 5; ++col)
         m_grid->setTextMatrix(0, col, QString::fromUtf8(headers[col]));
     fitColumns(*m_grid);
+    m_unsaved->remember();
 }
 
 qint64 PriceListForm::materialPosition() const {
@@ -409,6 +412,7 @@ void PriceListForm::BtnSearch_Click() {
     m_txtDescription->setText(view.rows->text(3, 0));
     m_txtValues->setText(view.rows->text(4, 0));
     G_Id_Provider = view.rows->text(8, 0);
+    m_unsaved->remember();
 }
 
 void PriceListForm::Update() {
@@ -440,6 +444,7 @@ void PriceListForm::clear() {
         m_txtValues->setEnabled(false);
         G_Id_Provider.clear();
     }
+    m_unsaved->remember();
 }
 
 void PriceListForm::BtnExit_Click() {

@@ -19,6 +19,7 @@
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -64,48 +65,25 @@ constexpr int kFieldHeight = 405;
 constexpr int kListHeight = 450;
 
 QLabel* heading(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    font.setUnderline(true);
-    label->setFont(font);
-    return label;
+    return FormParts::caption(objectName, text, parent,
+                              FormParts::verdana(10, FormParts::Bold | FormParts::Underline));
 }
 
 QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    QLabel* label = FormParts::fieldCaption(objectName, text, parent);
     label->setWordWrap(true);
     return label;
 }
 
 // A bordered, centred value label on white: the amounts, the date and the number.
 QLabel* valueLabel(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    return label;
+    return FormParts::valueBox(objectName, parent, FormParts::verdana(10, FormParts::Bold),
+                               Qt::white, Qt::black);
 }
 
 QLineEdit* clientField(const QString& objectName, QWidget* parent) {
     QLineEdit* field = FormParts::field(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    field->setFont(font);
+    field->setFont(FormParts::verdana(9));
     // Blocked fields read as blocked: greyed, their text still legible.
     QPalette palette = field->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
@@ -118,9 +96,7 @@ QPlainTextEdit* textArea(const QString& objectName, QWidget* parent) {
     auto* area = new QPlainTextEdit(parent);
     area->setObjectName(objectName);
     area->setTabChangesFocus(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    area->setFont(font);
+    area->setFont(FormParts::verdana(9));
     QPalette palette = area->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -202,10 +178,25 @@ void InvoiceAndQuotation::build() {
             &InvoiceAndQuotation::BtnCreateClient_Click);
     connect(m_exit, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnExit_Click);
     connect(m_create, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
+    m_unsaved = new UnsavedWork(this, [this] { return !m_stored && m_draft.liveLines() > 0; });
 
-    QWidget* order[] = {m_descripProject, m_inputs,  m_measure, m_quantity,     m_ivaYes, m_ivaNo,
-                        m_days,           m_deposit, m_create,  m_createClient, m_exit};
-    setTabOrder(m_bar->list(), m_descripProject);
+    // The order of the work: the client, the job, the materials with their quantity and the
+    // price grid (the arrow keys choose an entry, Enter adds it), the lines, the days and the
+    // deposit, then the save.
+    QWidget* order[] = {m_bar->searchButton(),
+                        m_descripProject,
+                        m_inputs,
+                        m_measure,
+                        m_quantity,
+                        m_inputGrid,
+                        m_ivaYes,
+                        m_ivaNo,
+                        m_lineGrid,
+                        m_days,
+                        m_deposit,
+                        m_create,
+                        m_createClient,
+                        m_exit};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -248,12 +239,7 @@ void InvoiceAndQuotation::buildDescription() {
     Fields::limitText(m_descripProject, TextLimits::kNote);
     place(m_descripProject, 90, 90, kRightWidth - 180, 1000);
     QLabel* title = heading(QStringLiteral("Lbltitle_in"), QString(), m_description);
-    title->setFont([] {
-        QFont font(QStringLiteral("Verdana"));
-        font.setPointSizeF(11);
-        font.setBold(true);
-        return font;
-    }());
+    title->setFont(FormParts::verdana(11, FormParts::Bold));
     place(title, 90, 1170, 2700, kFieldHeight);
     m_number = valueLabel(QStringLiteral("LblNumber"), m_description);
     place(m_number, 2880, 1170, 1500, kFieldHeight);
@@ -302,6 +288,8 @@ void InvoiceAndQuotation::buildCapture() {
     connect(measures, &ListFocus::chosen, this, &InvoiceAndQuotation::CbnMeasure_LostFocus);
     Fields::keepNumeric(m_quantity); // TxtQuanty_Change
     connect(m_inputGrid, &FlexGrid::Click, this,
+            [this](int row, int) { GridList_Input_Click(row); });
+    connect(m_inputGrid, &FlexGrid::Activated, this,
             [this](int row, int) { GridList_Input_Click(row); });
 }
 
@@ -374,6 +362,8 @@ void InvoiceAndQuotation::buildOperative() {
 
     connect(m_lineGrid, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Operative_Click(row); });
+    connect(m_lineGrid, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Operative_Click(row); });
     // A deposit above the total is refused as it is typed; the balance is never negative.
     Fields::keepAmount(m_deposit, [this](qint64 deposit) {
         return deposit > m_draft.totals().value_or(InvoiceTotals{}).total ? depositAboveTotal()
@@ -408,6 +398,7 @@ void InvoiceAndQuotation::Form_Load() {
                              QStringLiteral("Valor Total"), QStringLiteral("Eliminar")});
     fitColumns(*m_lineGrid);
     m_ivaNo->setChecked(true);
+    m_unsaved->remember();
 }
 
 void InvoiceAndQuotation::setGType_operation(const QString& kind) {
@@ -718,6 +709,8 @@ std::optional<C_Project::Saved> InvoiceAndQuotation::storeDraft() {
     m_number->setText(QString::number(saved->Id_Operator));
     // Stored: pressing the button again would store a second project.
     m_create->hide();
+    m_stored = true;
+    m_unsaved->remember();
     return saved;
 }
 

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class UnsavedWork;
 
 // The quotation and invoice screen: the clerk loads a client, describes the job, adds
 // materials from the providers' price list with a quantity each and watches the price build
@@ -88,7 +89,10 @@ private:
     std::optional<QPair<qint64, qint64>> m_entriesFor;
     bool m_depositTyped = false;
     bool m_depositAboveTotal = false;
+    // Set once the draft is stored: its lines are no longer work to lose.
+    bool m_stored = false;
     int tiempo = 0;
+    UnsavedWork* m_unsaved = nullptr;
 
     ClientSearchBar* m_bar = nullptr;
     QPushButton* m_createClient = nullptr;

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ClientSearchBar;
+class UnsavedWork;
 
 // The minimum sale: a small direct sale to a known client for one lump amount, with a free
 // description. "BUSCAR" loads the client and proposes the sale's number; "VENTA" stores the
@@ -68,6 +69,7 @@ private:
     QLabel* m_date = nullptr;   // LblValue_Date
     QPushButton* m_create = nullptr;
     QPushButton* m_exit = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The client the last successful "BUSCAR" loaded: the sale is stored for this client
     // whatever the list shows by the time "VENTA" is pressed. 0 before any such search.

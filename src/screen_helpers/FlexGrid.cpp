@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QToolTip>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kFitMarginTwips = 400;
 constexpr int kTwipsPerPixel = 15;
+const QColor kCurrentRowFrame{0, 0, 128}; // navy
 
 } // namespace
 
@@ -32,6 +35,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     setAlternatingRowColors(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+    // The arrow keys move through the rows; Tab goes on to the next control of the screen.
+    setTabKeyNavigation(false);
     setBackColor(Qt::white);
     // The header's space right of the last column shows the header colour, not the picture of
     // the form the grid stands on.
@@ -54,6 +59,46 @@ FlexGrid::FlexGrid(QWidget* parent)
 
 int FlexGrid::Rows() const {
     return m_model->gridRows();
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    m_row = current.row() + 1;
+    m_col = current.column();
+    emit Activated(m_row, m_col);
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || Cols() == 0)
+        return;
+    const QRect row = visualRect(model()->index(current.row(), 0))
+                          .united(visualRect(model()->index(current.row(), Cols() - 1)));
+    QPainter painter(viewport());
+    painter.setPen(QPen(kCurrentRowFrame, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void FlexGrid::setRows(int rows) {

@@ -90,6 +90,18 @@ public:
 signals:
     // A data cell was clicked; Row() and Col() are already on it.
     void Click(int row, int col);
+    // Enter on the keyboard's current data cell; Row() and Col() are already on it. Screens
+    // connect it beside Click, so that the keyboard does on a row what the mouse does.
+    void Activated(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // While the grid has the keyboard, its current row is framed: the arrow keys show where
+    // they stand without changing any cell's colours.
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 protected:
     bool viewportEvent(QEvent* event) override;

@@ -4,7 +4,12 @@
 #include "Twips.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <malloc.h>
 
@@ -19,6 +24,26 @@ void closeScreen(QWidget* form) {
                                   Qt::QueuedConnection);
     });
     closing->close();
+}
+
+void focusFirstField(QWidget* form) {
+    for (QWidget* next = form->nextInFocusChain(); next && next != form;
+         next = next->nextInFocusChain()) {
+        const bool field = qobject_cast<QLineEdit*>(next) || qobject_cast<QComboBox*>(next) ||
+                           qobject_cast<QPlainTextEdit*>(next) ||
+                           qobject_cast<QAbstractSpinBox*>(next) ||
+                           qobject_cast<QAbstractItemView*>(next);
+        if (field && form->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            // What the field shows ("Seleccione...", a stored value) gives way to what is typed.
+            if (auto* edit = qobject_cast<QLineEdit*>(next))
+                edit->selectAll();
+            else if (auto* list = qobject_cast<QComboBox*>(next); list && list->lineEdit())
+                list->lineEdit()->selectAll();
+            return;
+        }
+    }
 }
 
 void setScreenHeight(QWidget* form, int heightTwips) {

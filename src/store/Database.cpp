@@ -79,9 +79,9 @@ void reportRead(const Failure& failure, const ReadReport& report) {
     case Failure::Other:
         break;
     }
-    Messages::show(QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
-                       .arg(failure.number)
-                       .arg(failure.description));
+    Messages::showWithPlatformTitle(QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
+                                        .arg(failure.number)
+                                        .arg(failure.description));
 }
 
 void reportWrite(const Failure& failure, const WriteReport& report = {}) {

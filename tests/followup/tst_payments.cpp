@@ -4,6 +4,7 @@
 #include "GridView.h"
 #include "PaymentsCredits.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 using namespace FollowupTest;
@@ -98,6 +99,8 @@ private slots:
     void finishRefusedOnceAnotherCounterClosedTheInvoice();
     void invoiceOfADeletedClientIsListedAndReconciled();
     void sixLongLinesKeepEveryNumberInView();
+    void reconciledWithTheKeyboard();
+    void exitAsksWhileEntriesAreNotStored();
 };
 
 void TestPayments::listsTheOpenInvoicesByNumber() {
@@ -573,6 +576,72 @@ void TestPayments::sixLongLinesKeepEveryNumberInView() {
     QCOMPARE(GridView::toolTipOver(label(screen, "LblClient")),
              QStringLiteral("CLIENTE: ") + client);
     QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: ") + client);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+// The invoice and its line chosen with the arrow keys and Enter, the two boxes typed and
+// "INGRESAR" pressed with Enter.
+void TestPayments::reconciledWithTheKeyboard() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    shop.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shop.main));
+    auto keyIn = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(QApplication::focusWidget(), projects);
+    keyIn(Qt::Key_Down);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: LUIS PEÑA"));
+    keyIn(Qt::Key_Up);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: ANA RUIZ"));
+
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid(screen, "GridList_Detail"));
+    keyIn(Qt::Key_Down);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblMaterialsVal")->text(), QStringLiteral("BISAGRA CAZOLETA"));
+    QCOMPARE(label(screen, "LblFactVal")->text(), QStringLiteral("54.000"));
+
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(screen, "TxtReal"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50000"));
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(screen, "TxtFactPro"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("778"));
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button(screen, "BtnIn"));
+    keyIn(Qt::Key_Return);
+    QCOMPARE(entered(screen, 2), (QStringList{"778", "50000", "4000"}));
+    QCOMPARE(label(screen, "LblVDif")->text(), QStringLiteral("4.000"));
+
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::Yes), kLeaveUnsaved);
+    QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+// Entries not yet stored by "FINALIZAR PROYECTO" are asked about; once stored, or with none
+// entered, "SALIR" closes at once.
+void TestPayments::exitAsksWhileEntriesAreNotStored() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    enter(screen, 1, QStringLiteral("100"), QStringLiteral("290000"));
+
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::No), kLeaveUnsaved);
+    QCoreApplication::processEvents();
+    QCOMPARE(shop.main->openScreen(QStringLiteral("PaymentsCredits")), screen);
+    QCOMPARE(entered(screen, 1), (QStringList{"100", "290000", "4000"}));
+
+    enter(screen, 2, QStringLiteral("101"), QStringLiteral("54000"));
+    enter(screen, 3, QStringLiteral("102"), QStringLiteral("65000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    click(screen, "BtnExit");
+    QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

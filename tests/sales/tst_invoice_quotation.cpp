@@ -125,26 +125,8 @@ struct SaleProgram {
     MenuCarpenter* main = nullptr;
 };
 
-FlexGrid* grid(QWidget* form, const char* name) {
-    return child<FlexGrid>(form, name);
-}
-
 QString text(QWidget* form, const char* name) {
     return label(form, name)->text();
-}
-
-QStringList gridRow(FlexGrid* g, int row) {
-    QStringList out;
-    for (int col = 0; col < g->Cols(); ++col)
-        out << g->TextMatrix(row, col);
-    return out;
-}
-
-// A click on a data row of a grid, as with the mouse.
-void clickRow(FlexGrid* g, int row) {
-    const QModelIndex index = g->model()->index(row - 1, 0);
-    g->scrollTo(index);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(index).center());
 }
 
 // Chooses the client in the list and presses "BUSCAR".
@@ -166,7 +148,7 @@ void addLine(QWidget* form, const QString& description, const QString& quantity)
         ++row;
     QVERIFY2(row < entries->Rows(), qPrintable(description));
     box(form, "TxtQuanty")->setText(quantity);
-    clickRow(entries, row);
+    clickCell(entries, row, 0);
 }
 
 // A client loaded, a job described, one line of 1 x 333 and the days typed.
@@ -297,11 +279,11 @@ void TestInvoiceQuotation::opensInItsMode() {
     QCOMPARE(text(form, "LblValue_Date"),
              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     QVERIFY(!list(form, "CbnMeasure")->isEnabled());
-    QCOMPARE(gridRow(grid(form, "GridList_Operative"), 0),
+    QCOMPARE(rowTexts(grid(form, "GridList_Operative"), 0),
              (QStringList{"Descripción", "Medida", "Valor Unidad", "Cantidad", "Valor Total",
                           "Eliminar"}));
     QCOMPARE(
-        gridRow(grid(form, "GridList_Input"), 0),
+        rowTexts(grid(form, "GridList_Input"), 0),
         (QStringList{"Proveedor", "Material", "Medida", "Descripción", "Valor", "Seleccionar"}));
 
     screenshot(window, action + QStringLiteral("_load.png"));
@@ -320,7 +302,8 @@ void TestInvoiceQuotation::opensInItsMode() {
     QCOMPARE(grid(form, "GridList_Input")->TextMatrix(1, 5), QStringLiteral("INGRESAR"));
     screenshot(window, action + QStringLiteral(".png"));
 
-    click(form, "BtnExit");
+    // The line is not stored: "SALIR" asks first.
+    QCOMPARE(exitAnswering(data.program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!data.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
@@ -432,7 +415,7 @@ void TestInvoiceQuotation::keyboardChoiceFillsEachListOnce() {
     FlexGrid* entries = grid(form, "GridList_Input");
     QVERIFY(entries->isVisible());
     QCOMPARE(entries->Rows(), 6);
-    QCOMPARE(gridRow(entries, 1),
+    QCOMPARE(rowTexts(entries, 1),
              (QStringList{"MADERAS EL ROBLE", kTriplex, kNine, "LAMINA 333", "333", "INGRESAR"}));
     QTest::keyClick(measures, Qt::Key_Tab);
     QCOMPARE(entries->Rows(), 6);
@@ -493,7 +476,7 @@ void TestInvoiceQuotation::totals() {
     QCOMPARE(amounts(form), expected);
     QCOMPARE(box(form, "TxtQuanty")->text(), QString());
     const QString plain = QString(expected[0]).remove(QLatin1Char('.'));
-    QCOMPARE(gridRow(grid(form, "GridList_Operative"), 1).mid(0, 5),
+    QCOMPARE(rowTexts(grid(form, "GridList_Operative"), 1).mid(0, 5),
              (QStringList{entry, kNine, plain, "1", plain}));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
@@ -614,7 +597,7 @@ void TestInvoiceQuotation::depositAboveTheTotalAfterADeletionIsNotStored() {
     QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("1.068"));
 
     data.program.messages().answer(Answer::Yes);
-    clickRow(grid(form, "GridList_Operative"), 2);
+    clickCell(grid(form, "GridList_Operative"), 2, 0);
     data.program.messages().take();
     const QString refusal = QStringLiteral("El abono no puede ser mayor que el total (516)!");
     QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("516"));
@@ -694,7 +677,7 @@ void TestInvoiceQuotation::deletingALineTwice() {
 
     // "No" keeps the line.
     data.program.messages().answer(Answer::No);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     Messages::Box question = data.program.messages().take();
     QCOMPARE(question.text, QStringLiteral("Esta seguro de eliminar el insumo??"));
     QCOMPARE(question.title, QStringLiteral("Confirmacion"));
@@ -702,15 +685,15 @@ void TestInvoiceQuotation::deletingALineTwice() {
     QCOMPARE(lines->TextMatrix(1, 0), QStringLiteral("LAMINA 333"));
 
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     data.program.messages().take();
-    QCOMPARE(gridRow(lines, 1), (QStringList{"", "", "", "", "", "ELIMINAR"}));
+    QCOMPARE(rowTexts(lines, 1), (QStringList{"", "", "", "", "", "ELIMINAR"}));
     const QStringList after = amounts(form);
     QCOMPARE(after, (QStringList{"2.002", "601", "500", "3.103", "0", "3.103", "1.552"}));
 
     // The second delete of the same row: the warning, and nothing changes.
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     data.program.messages().take();
     const Messages::Box warning = data.program.messages().take();
     QCOMPARE(warning.text, QStringLiteral("El insumo fue eliminado!"));
@@ -720,7 +703,7 @@ void TestInvoiceQuotation::deletingALineTwice() {
     // Every line deleted: every amount empty but the IVA's "0", and no save.
     box(form, "TxtCast")->setText(QStringLiteral("1"));
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 2);
+    clickCell(lines, 2, 0);
     data.program.messages().take();
     QCOMPARE(amounts(form), (QStringList{"", "", "", "", "0", "", ""}));
     child<QPlainTextEdit>(form, "TxtDescripProject")->setPlainText(QStringLiteral("NADA"));
@@ -804,7 +787,7 @@ void TestInvoiceQuotation::savedInvoice() {
     chooseEntries(form, kManija, kAluminio);
     addLine(form, QStringLiteral("MANIJA PLATA"), QStringLiteral("3"));
     data.program.messages().answer(Answer::Yes);
-    clickRow(grid(form, "GridList_Operative"), 2);
+    clickCell(grid(form, "GridList_Operative"), 2, 0);
     data.program.messages().take();
     QCOMPARE(text(form, "LblNumber"), QStringLiteral("1"));
     QTest::keyClicks(box(form, "TxtDaysEnd"), QStringLiteral("8"));
@@ -884,6 +867,7 @@ void TestInvoiceQuotation::savedInvoice() {
     const Messages::Box closing = data.program.messages().take();
     QCOMPARE(closing.text, QStringLiteral("Por su seguridad cerramos la ventana actual"));
     QCOMPARE(closing.title, QString());
+    QVERIFY(!closing.platformTitle); // no title at all
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 

@@ -207,6 +207,7 @@ void TestSaleEasy::saleIsStoredWithItsPlaceholderLineAndItsOwnNumber() {
     QCOMPARE(closing.text, QStringLiteral("Por su seguridad cerramos la ventana actual"));
     QCOMPARE(closing.icon, Messages::Icon::None);
     QCOMPARE(closing.title, QString());
+    QVERIFY(!closing.platformTitle); // no title at all
 
     // The next sale is number 2, and takes an amount beyond 32 bits.
     form = session.openSale();

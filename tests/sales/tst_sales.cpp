@@ -121,6 +121,28 @@ QVector<QStringList> readCsv(const QString& path) {
     return rows;
 }
 
+// One headless LibreOffice run on its own profile: whether it ended, its exit code and all it
+// printed.
+struct OfficeRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+OfficeRun runOffice(const QString& office, const QString& profile, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(office, QStringList{QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(profile).toString(),
+                                      QStringLiteral("--headless")} +
+                              arguments);
+    OfficeRun run;
+    run.finished = process.waitForFinished(180000);
+    run.exitCode = process.exitCode();
+    run.output = process.readAll();
+    return run;
+}
+
 QString csvCell(const QVector<QStringList>& rows, const QString& ref) {
     const int row = ref.mid(1).toInt() - 1;
     const int col = ref.at(0).unicode() - 'A';
@@ -693,17 +715,27 @@ void TestSales::openInLibreOffice() {
 
     QTemporaryDir out;
     QTemporaryDir profile;
-    QProcess process;
-    process.start(office, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(profile.path()).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                           QStringLiteral("--outdir"), out.path(), invoice.path, quotation.path});
-    QVERIFY(process.waitForFinished(180000));
-    QCOMPARE(process.exitCode(), 0);
+    // LibreOffice makes a new profile at its first start and then starts itself again; a
+    // conversion given to that first start may end in "source file could not be loaded". The
+    // run's own profile is made first, by a start that does nothing else; should the
+    // conversion still meet exactly that failure, it is asked once more.
+    const OfficeRun warm =
+        runOffice(office, profile.path(), {QStringLiteral("--terminate_after_init")});
+    QVERIFY2(warm.finished, warm.output.constData());
+    const QStringList convert{QStringLiteral("--convert-to"),
+                              QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                              QStringLiteral("--outdir"),
+                              out.path(),
+                              invoice.path,
+                              quotation.path};
+    OfficeRun run = runOffice(office, profile.path(), convert);
+    if (run.output.contains("source file could not be loaded"))
+        run = runOffice(office, profile.path(), convert);
+    QVERIFY2(run.finished, run.output.constData());
+    QCOMPARE(run.exitCode, 0);
 
     const auto inv = readCsv(out.filePath(QStringLiteral("FACTURA_7.csv")));
-    QVERIFY2(!inv.isEmpty(), process.readAllStandardError().constData());
+    QVERIFY2(!inv.isEmpty(), run.output.constData());
     QCOMPARE(csvCell(inv, "N3"), QStringLiteral("7"));
     QCOMPARE(csvCell(inv, "C7"), values.clientName);
     QCOMPARE(csvCell(inv, "M8"), QStringLiteral("Bogotá"));

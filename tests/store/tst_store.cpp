@@ -175,6 +175,7 @@ void TestStore::unknownNamesAreUnexpectedErrors() {
     QVERIFY2(box.text.startsWith(kUnexpected), qPrintable(box.text));
     QCOMPARE(box.icon, Icon::None);
     QCOMPARE(box.title, QString());
+    QVERIFY(box.platformTitle); // the one box whose title is the platform's
     QVERIFY(program->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Users'"))
                 .toInt() == 1);
 }
