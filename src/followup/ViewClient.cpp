@@ -7,6 +7,7 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListPages.h"
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "Screens.h"
@@ -49,6 +50,8 @@ const QStringList kHistoryHeaders{QStringLiteral("Descripción"), QStringLiteral
 constexpr int kClientField[] = {0, 1, 2, 4, 3, 5, 6};
 constexpr int kFieldCreateDate = 7;
 constexpr int kFieldId = 8;
+// The Id's field of the list's keys.
+constexpr int kKeyId = 0;
 constexpr int kColHistorico = 8;
 
 struct StateColour {
@@ -152,26 +155,36 @@ void ViewClient::Form_Load() {
         m_help->setText(kEmptyDatabase);
         return;
     }
-    const std::optional<RecordArray> list = clients.ChargeClient();
-    const qint64 rows = list ? std::min(count, list->rowCount()) : 0;
+    // The list is read as keys, and the rows in sight (and those that may hold the widest
+    // texts) by their Ids: ten thousand clients cost what the rows shown cost.
+    const std::optional<RecordArray> keys = clients.ChargeClientKeys();
+    const qint64 rows = keys ? std::min(count, keys->rowCount()) : 0;
     m_clientIds.clear();
     m_clientIds.reserve(int(rows));
-    m_clients->setRedraw(false);
-    m_clients->setRows(int(rows) + 1);
-    for (qint64 r = 0; r < rows; ++r) {
-        const int row = int(r) + 1;
-        for (int col = 0; col < int(std::size(kClientField)); ++col)
-            m_clients->setTextMatrix(row, col, list->text(kClientField[col], r));
-        m_clients->setTextMatrix(row, 7, FollowupParts::shownDate(list->text(kFieldCreateDate, r)));
-        m_clients->setTextMatrix(row, kColHistorico, QStringLiteral("HISTORICO"));
-        m_clientIds.append(list->number(kFieldId, r));
-    }
-    m_clients->setRedraw(true);
+    for (qint64 r = 0; r < rows; ++r)
+        m_clientIds.append(keys->number(kKeyId, r));
+    m_clients->setRowSource(int(rows), [this](const QVector<int>& read) { readClients(read); });
+    if (keys)
+        m_clients->readRows(ListPages::widestRows(*keys, {1, 2, 3, 4, 5, 6, 7, 8}));
     fitColumns(*m_clients);
     GridPaint::pvSetColors(*m_clients, GridPaint::kBandEven, GridPaint::kBandOdd);
     GridPaint::pvSetColorsColumns(*m_clients, kColHistorico, GridPaint::kActionColumn);
     GridPaint::PaintText(*m_clients, kColHistorico, GridPaint::kActionText,
                          QStringLiteral("HISTORICO"));
+}
+
+void ViewClient::readClients(const QVector<int>& rows) {
+    const C_CRUD_client clients;
+    ListPages::readByIds(
+        rows, m_clientIds, kFieldId,
+        [&clients](const QVector<qint64>& ids) { return clients.ChargeClientRows(ids); },
+        [this](int row, const RecordArray& list, qint64 r) {
+            for (int col = 0; col < int(std::size(kClientField)); ++col)
+                m_clients->setTextMatrix(row, col, list.text(kClientField[col], r));
+            m_clients->setTextMatrix(row, 7,
+                                     FollowupParts::shownDate(list.text(kFieldCreateDate, r)));
+            m_clients->setTextMatrix(row, kColHistorico, QStringLiteral("HISTORICO"));
+        });
 }
 
 void ViewClient::GridList_Click(int row) {

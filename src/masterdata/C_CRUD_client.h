@@ -3,6 +3,7 @@
 #include "RecordArray.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 // The clients: search one by name or document number, list and count them all, and insert,
@@ -21,6 +22,11 @@ public:
     // Client list, by name: Name, document type name, Documents, StreetAddress, Phone, Email,
     // Observations, CreateDate (ISO text), Id.
     std::optional<RecordArray> ChargeClient() const;
+    // The same list read a page at a time: its keys (the Id of each client in the list's
+    // order and the lengths of the texts listed, see PartyRecords::listKeys), and the rows of
+    // some of them, fields as ChargeClient gives them, in no particular order.
+    std::optional<RecordArray> ChargeClientKeys() const;
+    std::optional<RecordArray> ChargeClientRows(const QVector<qint64>& ids) const;
     // As many as ChargeClient lists.
     qint64 Q_ChargeClient() const;
 

@@ -3,6 +3,7 @@
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "Session.h"
 
@@ -16,6 +17,18 @@ const QString kNoSearchRow = QStringLiteral("La consulta realizada NO existe!!!"
 QString joined(const Party& party) {
     return QStringLiteral(" FROM TC_Document INNER JOIN %1 ON TC_Document.Id = %1.IdDocument ")
         .arg(party.table);
+}
+
+// The fields of the list, and its order.
+QString listColumns(const Party& party) {
+    return QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
+                          "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate, "
+                          "%1.Id")
+        .arg(party.table);
+}
+
+QString listOrder(const Party& party) {
+    return QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
 }
 
 QVariantList values(const Fields& fields) {
@@ -54,13 +67,32 @@ std::optional<RecordArray> search(const Party& party, const QString& op_Search,
 }
 
 std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {listColumns(party) + joined(party) + listOrder(party), {}}, {noRowText});
+}
+
+std::optional<RecordArray> listKeys(const Party& party, const QString& noRowText) {
     const QString sql =
-        QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
-                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate, "
-                       "%1.Id")
+        QStringLiteral("SELECT %1.Id, length(%1.Name), length(TC_Document.Description), "
+                       "length(%1.Documents), length(%1.StreetAddress), length(%1.Phone), "
+                       "length(%1.Email), length(%1.Observations), length(%1.CreateDate)")
             .arg(party.table) +
-        joined(party) + QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
+        joined(party) + listOrder(party);
     return Db::rowFetch(C_Connections().StringConnect_Access(), {sql, {}}, {noRowText});
+}
+
+std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids) {
+    if (ids.isEmpty() || ids.size() > IdList::kMostPerStatement)
+        return std::nullopt;
+    Db::ReadReport report{kNoSearchRow};
+    // Rows deleted meanwhile by another counter are simply not there.
+    report.silentNoRow = true;
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {listColumns(party) + joined(party) +
+                             QStringLiteral("WHERE %1.Id IN (%2)")
+                                 .arg(party.table, IdList::placeholders(int(ids.size()))),
+                         IdList::values(ids)},
+                        report);
 }
 
 qint64 count(const Party& party, const QString& noRowText) {
