@@ -13,6 +13,7 @@
 #include "Screens.h"
 #include "Twips.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -50,8 +51,8 @@ const QStringList kHistoryHeaders{QStringLiteral("Descripción"), QStringLiteral
 constexpr int kClientField[] = {0, 1, 2, 4, 3, 5, 6};
 constexpr int kFieldCreateDate = 7;
 constexpr int kFieldId = 8;
-// The Id's field of the list's keys.
-constexpr int kKeyId = 0;
+// The texts of the list, Name to CreateDate.
+constexpr int kListedTexts = 8;
 constexpr int kColHistorico = 8;
 
 struct StateColour {
@@ -155,17 +156,28 @@ void ViewClient::Form_Load() {
         m_help->setText(kEmptyDatabase);
         return;
     }
-    // The list is read as keys, and the rows in sight (and those that may hold the widest
+    // The list is read as Ids, and the rows in sight (and those that may hold the widest
     // texts) by their Ids: ten thousand clients cost what the rows shown cost.
-    const std::optional<RecordArray> keys = clients.ChargeClientKeys();
-    const qint64 rows = keys ? std::min(count, keys->rowCount()) : 0;
+    const std::optional<RecordArray> ids = clients.ChargeClientIds();
+    const qint64 rows = ids ? std::min(count, ids->rowCount()) : 0;
     m_clientIds.clear();
     m_clientIds.reserve(int(rows));
-    for (qint64 r = 0; r < rows; ++r)
-        m_clientIds.append(keys->number(kKeyId, r));
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(int(rows));
+    for (qint64 r = 0; r < rows; ++r) {
+        m_clientIds.append(ids->number(0, r));
+        rowOf.insert(m_clientIds.last(), int(r) + 1);
+    }
     m_clients->setRowSource(int(rows), [this](const QVector<int>& read) { readClients(read); });
-    if (keys)
-        m_clients->readRows(ListPages::widestRows(*keys, {1, 2, 3, 4, 5, 6, 7, 8}));
+    QVector<std::optional<RecordArray>> longest;
+    for (int field = 0; field < kListedTexts; ++field)
+        longest.append(clients.LongestClientTexts(field, ListPages::kMostPerField));
+    QVector<int> widest;
+    for (qint64 id : ListPages::widestIds(longest)) {
+        if (const int row = rowOf.value(id); row > 0)
+            widest.append(row);
+    }
+    m_clients->readRows(widest);
     fitColumns(*m_clients);
     GridPaint::pvSetColors(*m_clients, GridPaint::kBandEven, GridPaint::kBandOdd);
     GridPaint::pvSetColorsColumns(*m_clients, kColHistorico, GridPaint::kActionColumn);

@@ -18,8 +18,12 @@ std::optional<RecordArray> C_CRUD_client::ChargeClient() const {
     return PartyRecords::list(PartyRecords::client(), QStringLiteral("El insumo NO existe!!!"));
 }
 
-std::optional<RecordArray> C_CRUD_client::ChargeClientKeys() const {
-    return PartyRecords::listKeys(PartyRecords::client(), QStringLiteral("El insumo NO existe!!!"));
+std::optional<RecordArray> C_CRUD_client::ChargeClientIds() const {
+    return PartyRecords::listIds(PartyRecords::client(), QStringLiteral("El insumo NO existe!!!"));
+}
+
+std::optional<RecordArray> C_CRUD_client::LongestClientTexts(int field, int most) const {
+    return PartyRecords::longestTexts(PartyRecords::client(), field, most);
 }
 
 std::optional<RecordArray> C_CRUD_client::ChargeClientRows(const QVector<qint64>& ids) const {

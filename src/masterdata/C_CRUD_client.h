@@ -22,10 +22,11 @@ public:
     // Client list, by name: Name, document type name, Documents, StreetAddress, Phone, Email,
     // Observations, CreateDate (ISO text), Id.
     std::optional<RecordArray> ChargeClient() const;
-    // The same list read a page at a time: its keys (the Id of each client in the list's
-    // order and the lengths of the texts listed, see PartyRecords::listKeys), and the rows of
-    // some of them, fields as ChargeClient gives them, in no particular order.
-    std::optional<RecordArray> ChargeClientKeys() const;
+    // The same list read a page at a time: the Ids in the list's order, the rows with the
+    // longest texts of a field (see PartyRecords::longestTexts), and the rows of some Ids,
+    // fields as ChargeClient gives them, in no particular order.
+    std::optional<RecordArray> ChargeClientIds() const;
+    std::optional<RecordArray> LongestClientTexts(int field, int most) const;
     std::optional<RecordArray> ChargeClientRows(const QVector<qint64>& ids) const;
     // As many as ChargeClient lists.
     qint64 Q_ChargeClient() const;

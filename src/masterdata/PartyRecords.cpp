@@ -7,6 +7,8 @@
 #include "Messages.h"
 #include "Session.h"
 
+#include <iterator>
+
 namespace PartyRecords {
 namespace {
 
@@ -71,14 +73,31 @@ std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
                         {listColumns(party) + joined(party) + listOrder(party), {}}, {noRowText});
 }
 
-std::optional<RecordArray> listKeys(const Party& party, const QString& noRowText) {
-    const QString sql =
-        QStringLiteral("SELECT %1.Id, length(%1.Name), length(TC_Document.Description), "
-                       "length(%1.Documents), length(%1.StreetAddress), length(%1.Phone), "
-                       "length(%1.Email), length(%1.Observations), length(%1.CreateDate)")
-            .arg(party.table) +
-        joined(party) + listOrder(party);
-    return Db::rowFetch(C_Connections().StringConnect_Access(), {sql, {}}, {noRowText});
+std::optional<RecordArray> listIds(const Party& party, const QString& noRowText) {
+    return Db::rowFetch(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("SELECT %1.Id").arg(party.table) + joined(party) + listOrder(party), {}},
+        {noRowText});
+}
+
+std::optional<RecordArray> longestTexts(const Party& party, int field, int most) {
+    static const char* const kListed[] = {
+        "%1.Name",  "TC_Document.Description", "%1.Documents", "%1.StreetAddress", "%1.Phone",
+        "%1.Email", "%1.Observations",         "%1.CreateDate"};
+    if (field < 0 || field >= int(std::size(kListed)) || most < 1)
+        return std::nullopt;
+    const QString text =
+        QString::fromLatin1(kListed[field]).replace(QLatin1String("%1"), party.table);
+    Db::ReadReport report{kNoSearchRow};
+    report.silentNoRow = true;
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {QStringLiteral("SELECT %1.Id, length(%2)").arg(party.table, text) +
+                             joined(party) +
+                             QStringLiteral("ORDER BY length(%1) DESC, %2.Id LIMIT %3")
+                                 .arg(text, party.table)
+                                 .arg(most),
+                         {}},
+                        report);
 }
 
 std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids) {

@@ -3,43 +3,35 @@
 #include "IdList.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
-#include <utility>
 
 namespace ListPages {
 
 namespace {
 
 constexpr int kLeastPerField = 16;
-constexpr int kMostPerField = 64;
 constexpr int kWithinPercent = 85;
 
 } // namespace
 
-QVector<int> widestRows(const RecordArray& keys, std::initializer_list<int> fields) {
-    const int rows = int(keys.rowCount());
-    QVector<bool> chosen(rows, false);
-    std::vector<std::pair<qint64, int>> ranked(rows);
-    const auto longerFirst = [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    };
-    for (int field : fields) {
-        for (int r = 0; r < rows; ++r)
-            ranked[r] = {keys.number(field, r), r};
-        const auto most = ranked.begin() + std::min(kMostPerField, rows);
-        std::partial_sort(ranked.begin(), most, ranked.end(), longerFirst);
-        const qint64 longest = rows > 0 ? ranked.front().first : 0;
-        int taken = 0;
-        for (auto it = ranked.begin(); it != most; ++it, ++taken) {
-            if (taken >= kLeastPerField && it->first * 100 < longest * kWithinPercent)
+QVector<qint64> widestIds(const QVector<std::optional<RecordArray>>& longest) {
+    QVector<qint64> out;
+    QSet<qint64> chosen;
+    for (const std::optional<RecordArray>& texts : longest) {
+        if (!texts || texts->isEmpty())
+            continue;
+        const qint64 most = texts->number(1, 0);
+        const qint64 rows = std::min<qint64>(texts->rowCount(), kMostPerField);
+        for (qint64 r = 0; r < rows; ++r) {
+            if (r >= kLeastPerField && texts->number(1, r) * 100 < most * kWithinPercent)
                 break;
-            chosen[it->second] = true;
+            const qint64 id = texts->number(0, r);
+            if (!chosen.contains(id)) {
+                chosen.insert(id);
+                out.append(id);
+            }
         }
-    }
-    QVector<int> out;
-    for (int r = 0; r < rows; ++r) {
-        if (chosen.at(r))
-            out.append(r + 1);
     }
     return out;
 }

@@ -4,21 +4,22 @@
 
 #include <QVector>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 // A long list read a page at a time into a FlexGrid with a row source: the list is first read
-// as keys (each row's Id in the list's order, and numbers that rank the widths of its texts),
-// then the rows in sight are read by their Ids.
+// as its Ids in the list's order, then the rows that may hold the widest texts and the rows in
+// sight are read by their Ids.
 namespace ListPages {
 
-// Grid rows (row r is row r - 1 of `keys`) whose texts may be the widest of their columns,
-// ascending and each once. Each of the given fields of `keys` holds the lengths of one column's
-// texts; a shorter text can be wider than a longer one (narrow letters, blanks and points
-// against wide ones), so for each field the rows chosen are the longest texts, and those down to
-// 85 % of the longest: at least 16 rows and at most 64 of a field, the longest first and the
-// first rows among equals. Texts of digits, as wide as their length says, need few.
-QVector<int> widestRows(const RecordArray& keys, std::initializer_list<int> fields);
+// At most this many rows of a column are candidates for its widest text.
+constexpr int kMostPerField = 64;
+
+// The Ids of the rows whose texts may be the widest of their columns, each once. Each of
+// `longest` holds a column's longest texts, longest first: Id, then the text's length. A
+// shorter text can be wider than a longer one (narrow letters, blanks and points against wide
+// ones), so of each column the rows chosen are the 16 longest texts and those down to 85 % of
+// the longest, at most kMostPerField.
+QVector<qint64> widestIds(const QVector<std::optional<RecordArray>>& longest);
 
 // Reads the given grid rows of a list whose grid row r holds the row of ids[r - 1]: `fetch`
 // reads the rows of some Ids (at most IdList::kMostPerStatement at a time, in any order), and
