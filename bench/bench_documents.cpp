@@ -2,7 +2,7 @@
 // milliseconds one document takes.
 #include "DocumentSample.h"
 #include "ProgramFolder.h"
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-using namespace SaleDocuments;
+using namespace Documents;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -137,9 +137,9 @@ std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId) 
     return C_Project().Save_Project(header(draft, userId), lines(draft));
 }
 
-SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {
+Documents::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {
     const InvoiceTotals totals = draft.totals().value_or(InvoiceTotals{});
-    SaleDocuments::DocumentValues values;
+    Documents::DocumentValues values;
     values.number = number;
     values.date = draft.date;
     values.deliveryDate = draft.deliveryDate;
@@ -160,19 +160,19 @@ SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 n
 
 QString writeDocuments(const InvoiceDraft& draft, qint64 number,
                        const std::function<void(const QString&)>& progress) {
-    const SaleDocuments::DocumentValues values = documentValues(draft, number);
+    const Documents::DocumentValues values = documentValues(draft, number);
     auto tell = [&progress](const QString& text) {
         if (progress)
             progress(text);
     };
     if (!draft.isInvoice())
-        return SaleDocuments::export_cotizacion(values).error;
-    tell(SaleDocuments::kGeneratingInvoice);
-    const SaleDocuments::DocumentResult invoice = SaleDocuments::export_factura(values);
+        return Documents::export_cotizacion(values).error;
+    tell(Documents::kGeneratingInvoice);
+    const Documents::DocumentResult invoice = Documents::export_factura(values);
     if (!invoice.ok())
         return invoice.error;
-    tell(SaleDocuments::kGeneratingCollection);
-    return SaleDocuments::export_CCobro(values).error;
+    tell(Documents::kGeneratingCollection);
+    return Documents::export_CCobro(values).error;
 }
 
 } // namespace InvoiceSave

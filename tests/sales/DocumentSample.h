@@ -2,7 +2,7 @@
 
 // What the document tests and the document benchmark share: a full record and the generated
 // templates copied into a program folder. TARVELO_TEMPLATE_DIR is the build's program folder.
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@ namespace DocumentSample {
 
 // Copies the three templates into `folder`; the name of the first one missing, else empty.
 inline QString copyTemplates(const QString& folder) {
-    using namespace SaleDocuments;
+    using namespace Documents;
     for (const QString& name : {kInvoiceTemplate, kCollectionTemplate, kQuotationTemplate}) {
         if (!QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + name,
                          QDir(folder).filePath(name)))
@@ -23,8 +23,8 @@ inline QString copyTemplates(const QString& folder) {
 // Every value filled, with the characters a spreadsheet file must escape, a document number
 // that reads as a number in one locale and as a text in another, and a phone with a leading
 // zero.
-inline SaleDocuments::DocumentValues record() {
-    SaleDocuments::DocumentValues v;
+inline Documents::DocumentValues record() {
+    Documents::DocumentValues v;
     v.number = 7;
     v.date = QDate(2024, 3, 15);
     v.deliveryDate = QDate(2024, 3, 25);

@@ -900,7 +900,7 @@ void TestInvoiceQuotation::savedQuotation() {
     QCOMPARE(shown(quotation, "A10"), QStringLiteral("Sr(es). ") + kAna);
     QCOMPARE(shown(quotation, "A15"), QStringLiteral("COCINA"));
     QCOMPARE(shown(quotation, "G23"), QStringLiteral("599"));
-    QCOMPARE(shown(quotation, "A26"), SaleDocuments::kIvaIncluded);
+    QCOMPARE(shown(quotation, "A26"), Documents::kIvaIncluded);
     QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath("FACTURAS")));
 
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
@@ -957,7 +957,7 @@ void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QVERIFY(data.projects().isEmpty());
     QVERIFY(data.lines().isEmpty());
-    for (const QString& folder : {SaleDocuments::kInvoiceFolder, SaleDocuments::kQuotationFolder})
+    for (const QString& folder : {Documents::kInvoiceFolder, Documents::kQuotationFolder})
         QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath(folder)));
     QVERIFY(button(form, "BtnCreate")->isVisible());
 
@@ -974,7 +974,7 @@ void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
 void TestInvoiceQuotation::documentFailureKeepsTheProject() {
     SaleProgram data;
     QVERIFY(
-        QFile::remove(QDir(data.program.folder()).filePath(SaleDocuments::kCollectionTemplate)));
+        QFile::remove(QDir(data.program.folder()).filePath(Documents::kCollectionTemplate)));
     QWidget* form = data.open(QStringLiteral("invoice"));
     QVERIFY(form);
     prepare(form);
@@ -984,7 +984,7 @@ void TestInvoiceQuotation::documentFailureKeepsTheProject() {
     QCOMPARE(data.projects().size(), 1);
     QVERIFY(QFileInfo::exists(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX")));
     const QString status = text(form, "LblhelpGeneral");
-    QVERIFY2(status.contains(SaleDocuments::kCollectionTemplate), qPrintable(status));
+    QVERIFY2(status.contains(Documents::kCollectionTemplate), qPrintable(status));
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QVERIFY(!button(form, "BtnCreate")->isVisible());
     // No closing: the clerk must see why.

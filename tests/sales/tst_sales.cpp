@@ -1,5 +1,5 @@
 #include "DocumentSample.h"
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 #include "TestProgram.h"
 #include "XlsxCells.h"
 #include "XlsxWorkbook.h"
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-using namespace SaleDocuments;
+using namespace Documents;
 using Kind = XlsxCells::Kind;
 
 namespace {

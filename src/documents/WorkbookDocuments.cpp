@@ -1,4 +1,4 @@
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include "ProgramFolder.h"
 #include "XlsxWorkbook.h"
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QVector>
 
-namespace SaleDocuments {
+namespace Documents {
 
 namespace {
 
@@ -151,4 +151,4 @@ DocumentResult export_cotizacion(const DocumentValues& v) {
                    });
 }
 
-} // namespace SaleDocuments
+} // namespace Documents

@@ -9,7 +9,7 @@ class XlsxWorkbook;
 // The spreadsheet documents of a stored invoice or quotation: the invoice, its collection
 // account and the quotation, each filled from its template in the program folder and saved in
 // its own sub-folder there.
-namespace SaleDocuments {
+namespace Documents {
 
 // What the sales screen hands over, as it shows it. Every cell is written the same whatever the
 // locale of the machine: texts as they are stored (a phone "0312345678" keeps its zero, a
@@ -68,4 +68,4 @@ DocumentResult export_factura(const DocumentValues& values);
 DocumentResult export_CCobro(const DocumentValues& values);
 DocumentResult export_cotizacion(const DocumentValues& values);
 
-} // namespace SaleDocuments
+} // namespace Documents
