@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "C_OperativeVal.h"
+#include "C_Workshop.h"
 #include "Messages.h"
 
 namespace InvoiceMath {
@@ -155,24 +156,23 @@ Documents::DocumentValues documentValues(const InvoiceDraft& draft, qint64 numbe
     values.balance = draft.isInvoice() ? draft.balance().value_or(0) : 0;
     values.days = draft.days;
     values.requiresIva = totals.ivaApplied;
+    values.kind = draft.isInvoice() ? Documents::DocumentValues::Kind::Invoice
+                                    : Documents::DocumentValues::Kind::Quotation;
+    for (const InvoiceLine& line : draft.lines) {
+        if (!line.deleted)
+            values.lines.append(
+                {line.description, line.measure, line.quantity, line.unitPrice, line.total});
+    }
+    values.materials = totals.neto;
+    values.labour = totals.subtotal - totals.neto;
+    values.ivaRate = totals.ivaApplied ? draft.values.iva : Amounts::Decimal{};
+    values.workshop = C_Workshop().SearchWorkshop().value_or(WorkshopDetails{});
     return values;
 }
 
 QString writeDocuments(const InvoiceDraft& draft, qint64 number,
                        const std::function<void(const QString&)>& progress) {
-    const Documents::DocumentValues values = documentValues(draft, number);
-    auto tell = [&progress](const QString& text) {
-        if (progress)
-            progress(text);
-    };
-    if (!draft.isInvoice())
-        return Documents::export_cotizacion(values).error;
-    tell(Documents::kGeneratingInvoice);
-    const Documents::DocumentResult invoice = Documents::export_factura(values);
-    if (!invoice.ok())
-        return invoice.error;
-    tell(Documents::kGeneratingCollection);
-    return Documents::export_CCobro(values).error;
+    return Documents::writeProject(documentValues(draft, number), progress);
 }
 
 } // namespace InvoiceSave
