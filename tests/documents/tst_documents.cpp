@@ -5,12 +5,15 @@
 #include "DocumentSample.h"
 #include "FieldChecks.h"
 #include "HelpLabels.h"
+#include "MenuCarpenter.h"
 #include "ProgramFolder.h"
 #include "TestProgram.h"
 #include "WorkbookDocuments.h"
 #include "WorkshopLogo.h"
 #include "XlsxCells.h"
+#include "frmLogin.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -92,6 +96,7 @@ private slots:
     void logoThatIsNoPictureIsRefused();
     void logoIsKeptInTheProgramFolder();
     void malformedEmailIsRefused();
+    void openedFromTheMainWindowMenu();
 };
 
 void TestDocuments::headingCarriesTheWorkshop_data() {
@@ -366,6 +371,42 @@ void TestDocuments::malformedEmailIsRefused() {
     save(form);
     QCOMPARE(strip(form)->text(), Admin_Workshop::kBadEmail);
     QCOMPARE(C_Workshop().SearchWorkshop().value_or(WorkshopDetails{}).name, QString());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// A manager, who may change the billing values, finds "Datos del Taller" beside them.
+void TestDocuments::openedFromTheMainWindowMenu() {
+    TestProgram program;
+    QVERIFY(
+        program.exec(QStringLiteral("UPDATE Workshop_Details SET Name = ?, City = ? WHERE Id = 1"),
+                     {QStringLiteral("EBANISTERÍA LOS ROBLES"), QStringLiteral("Medellín")}));
+    program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);
+    frmLogin login;
+    MenuCarpenter* main = logIn(login, QStringLiteral("GERENTE"), QStringLiteral("clave"));
+    QVERIFY(main);
+    main->resize(1366, 768);
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+
+    auto* command = main->findChild<QAction*>(QStringLiteral("WorkshopDetails"));
+    QVERIFY(command);
+    QVERIFY(command->isEnabled());
+    QCOMPARE(command->text(), QStringLiteral("&Datos del Taller"));
+    command->trigger();
+    QWidget* form = main->openScreen(QStringLiteral("Admin_Workshop"));
+    QVERIFY(form);
+    auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Datos del Taller"));
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("BtnCreate"))->text(),
+             QStringLiteral("ACTUALIZAR"));
+    QCOMPARE(field(*form, "TxtCity")->text(), QStringLiteral("Medellín"));
+    const QString shots = qEnvironmentVariable("TARVELO_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(main->grab().save(QDir(shots).filePath(QStringLiteral("workshop_details.png"))));
+    }
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BtnExit")), Qt::LeftButton);
+    QTRY_VERIFY(!main->openScreen(QStringLiteral("Admin_Workshop")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
