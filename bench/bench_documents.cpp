@@ -1,21 +1,21 @@
-// Writes each sale document N times (default 200) into a temporary program folder and prints the
-// milliseconds one document takes.
+// Writes each sale document (its workbook and its PDF) N times (default 200) into a temporary
+// program folder and prints the milliseconds one document takes.
 #include "DocumentSample.h"
 #include "ProgramFolder.h"
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 
-using namespace SaleDocuments;
+using namespace Documents;
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
     if (rounds <= 0) {

@@ -37,7 +37,7 @@ bool BackgroundExport::start(Work work, Done done) {
         return false;
     m_steps = std::make_shared<Steps>();
     m_done = std::move(done);
-    m_watcher = new QFutureWatcher<SaleDocuments::DocumentResult>(this);
+    m_watcher = new QFutureWatcher<Documents::DocumentResult>(this);
     connect(m_watcher, &QFutureWatcherBase::finished, this, &BackgroundExport::finish);
     m_clock.start();
     m_poll->start();
@@ -72,7 +72,7 @@ void BackgroundExport::showProgress() {
 
 void BackgroundExport::finish() {
     m_poll->stop();
-    const SaleDocuments::DocumentResult result = m_watcher->result();
+    const Documents::DocumentResult result = m_watcher->result();
     m_watcher->deleteLater();
     m_watcher = nullptr;
     if (m_dialog)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -20,8 +20,8 @@ class BackgroundExport : public QObject {
 public:
     // Steps done of the total, as the work reports them (from its own thread).
     using Progress = std::function<void(qint64 done, qint64 total)>;
-    using Work = std::function<SaleDocuments::DocumentResult(const Progress& progress)>;
-    using Done = std::function<void(const SaleDocuments::DocumentResult& result)>;
+    using Work = std::function<Documents::DocumentResult(const Progress& progress)>;
+    using Done = std::function<void(const Documents::DocumentResult& result)>;
 
     // How long the work runs before the progress dialog shows.
     static constexpr int kMomentMs = 400;
@@ -45,7 +45,7 @@ private:
     QString m_label;
     QTimer* m_poll;
     QElapsedTimer m_clock;
-    QFutureWatcher<SaleDocuments::DocumentResult>* m_watcher = nullptr;
+    QFutureWatcher<Documents::DocumentResult>* m_watcher = nullptr;
     QPointer<QProgressDialog> m_dialog;
     std::shared_ptr<Steps> m_steps;
     Done m_done;

@@ -70,7 +70,7 @@ double roundedMargin(double margin) {
     return std::round(margin * 10.0) / 10.0;
 }
 
-SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
+Documents::DocumentResult write(const C_Profitability::Report& report,
                                     const Progress& progress) {
     const qint64 total = report.jobs.size() + report.months.size() + report.materials.size() + 1;
     qint64 done = 0;
@@ -79,7 +79,7 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
             progress(++done, total);
     };
     XlsxWorkbook book;
-    SaleDocuments::DocumentResult failed;
+    Documents::DocumentResult failed;
     if (!book.create({kJobsSheet, kMonthsSheet, kMaterialsSheet}) ||
         !book.selectSheet(kJobsSheet)) {
         failed.error = book.errorString();
@@ -127,8 +127,8 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
             .whole(material.averageDifference());
         step();
     }
-    SaleDocuments::DocumentResult result =
-        SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+    Documents::DocumentResult result =
+        Documents::save(book, kFolder, fileName(report.from, report.to));
     step();
     return result;
 }

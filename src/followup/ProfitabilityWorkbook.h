@@ -1,7 +1,7 @@
 #pragma once
 
 #include "C_Profitability.h"
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <functional>
 
@@ -26,7 +26,7 @@ double roundedMargin(double margin);
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Touches no widget and no database: it may run on a worker thread.
-SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
+Documents::DocumentResult write(const C_Profitability::Report& report,
                                     const Progress& progress = {});
 
 } // namespace ProfitabilityWorkbook

@@ -392,7 +392,7 @@ void ViewProfitability::BtnExport_Click() {
         [report](const BackgroundExport::Progress& progress) {
             return ProfitabilityWorkbook::write(report, progress);
         },
-        [this](const SaleDocuments::DocumentResult& result) {
+        [this](const Documents::DocumentResult& result) {
             m_exportButton->setEnabled(true);
             if (!result.ok()) {
                 HelpLabels::showRefusal(m_help, result.error);

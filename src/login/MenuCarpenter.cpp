@@ -63,7 +63,8 @@ const QVector<MenuLayout>& menuLayout() {
          {{"ViewClients", "&Ver Clientes"}, {"Profitability", "&Rentabilidad"}}},
         {"OperationalProcesses",
          "&Procesos Operacionales",
-         {{"TurnoverSecuritiesAdministrators", "&Administración de Valores Facturación"}}},
+         {{"TurnoverSecuritiesAdministrators", "&Administración de Valores Facturación"},
+          {"WorkshopDetails", "&Datos del Taller"}}},
     };
     return layout;
 }

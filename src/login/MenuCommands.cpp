@@ -107,6 +107,7 @@ QVector<MenuCommand> buildTable() {
          "Administrador de valores operativos en facturación",
          {caption("ACTUALIZAR")},
          {}},
+        {"WorkshopDetails", "Admin_Workshop", "Datos del Taller", {caption("ACTUALIZAR")}, {}},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "Admin_Users.h"
 #include "Admin_ValuesFact.h"
+#include "Admin_Workshop.h"
 #include "Client_Crud.h"
 #include "InvoiceAndQuotation.h"
 #include "List_Price.h"
@@ -21,6 +22,7 @@ std::map<QString, ScreenFactory>& factories() {
     // One line a screen.
     static std::map<QString, ScreenFactory> table{
         {"Admin_ValuesFact", [] { return new Admin_ValuesFact; }},
+        {"Admin_Workshop", [] { return new Admin_Workshop; }},
         {"Client_Crud", [] { return new Client_Crud; }},
         {"Provider_Crud", [] { return new Provider_Crud; }},
         {"List_Price", [] { return new List_Price; }},

@@ -4,6 +4,8 @@
 #include "C_List_Price.h"
 #include "ClientSearchBar.h"
 #include "Dates.h"
+#include "DocumentPages.h"
+#include "DocumentPrinting.h"
 #include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
@@ -172,6 +174,10 @@ void InvoiceAndQuotation::build() {
     place(m_help, kMargin, kFooterTop, kFullWidth - kSaveWidth - 150, kFooterHeight);
     m_create = FormParts::button(QStringLiteral("BtnCreate"), QString(), this, true);
     place(m_create, kWidth - kMargin - kSaveWidth, kFooterTop, kSaveWidth, kFooterHeight);
+    m_print = FormParts::button(QStringLiteral("BtnPrint"), QStringLiteral("IMPRIMIR"), this);
+    place(m_print, kWidth - kMargin - kSaveWidth, kFooterTop, kSaveWidth, kFooterHeight);
+    m_print->hide();
+    connect(m_print, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnPrint_Click);
 
     connect(m_bar, &ClientSearchBar::searchClicked, this, &InvoiceAndQuotation::BtnSearch_Click);
     connect(m_createClient, &QPushButton::clicked, this,
@@ -707,6 +713,7 @@ std::optional<C_Project::Saved> InvoiceAndQuotation::storeDraft() {
         return std::nullopt;
     }
     m_number->setText(QString::number(saved->Id_Operator));
+    m_storedNumber = saved->Id_Operator;
     // Stored: pressing the button again would store a second project.
     m_create->hide();
     m_stored = true;
@@ -742,6 +749,7 @@ void InvoiceAndQuotation::G_Cotizacion() {
 }
 
 void InvoiceAndQuotation::finish() {
+    m_print->show();
     tiempo = 1;
     m_timer->setInterval(1000);
     m_timer->start();
@@ -754,6 +762,19 @@ void InvoiceAndQuotation::TimerEnd_Timer() {
     m_timer->stop();
     Messages::show(QStringLiteral("Por su seguridad cerramos la ventana actual"));
     closeScreen(this);
+}
+
+// Prints the stored project's document (the invoice, or the quotation). The closing timer waits
+// while the print dialog is open and starts again once it is closed.
+void InvoiceAndQuotation::BtnPrint_Click() {
+    m_timer->stop();
+    const Documents::DocumentValues values = InvoiceSave::documentValues(m_draft, m_storedNumber);
+    DocumentPrinting::print(Documents::DocumentPages::of(m_draft.isInvoice()
+                                                             ? Documents::DocumentKind::Invoice
+                                                             : Documents::DocumentKind::Quotation,
+                                                         values),
+                            this);
+    finish();
 }
 
 void InvoiceAndQuotation::BtnExit_Click() {

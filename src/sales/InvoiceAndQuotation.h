@@ -62,6 +62,7 @@ private:
     void G_Factura();
     void G_Cotizacion();
     void TimerEnd_Timer();
+    void BtnPrint_Click();
     void BtnExit_Click();
 
     void showTotals();
@@ -139,5 +140,7 @@ private:
 
     QLabel* m_help = nullptr; // LblhelpGeneral
     QPushButton* m_create = nullptr;
+    QPushButton* m_print = nullptr; // offered once the project is stored
+    qint64 m_storedNumber = 0;
     QTimer* m_timer = nullptr; // TimerEnd
 };

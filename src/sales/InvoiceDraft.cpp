@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "C_OperativeVal.h"
+#include "C_Workshop.h"
 #include "Messages.h"
 
 namespace InvoiceMath {
@@ -137,9 +138,9 @@ std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId) 
     return C_Project().Save_Project(header(draft, userId), lines(draft));
 }
 
-SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {
+Documents::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {
     const InvoiceTotals totals = draft.totals().value_or(InvoiceTotals{});
-    SaleDocuments::DocumentValues values;
+    Documents::DocumentValues values;
     values.number = number;
     values.date = draft.date;
     values.deliveryDate = draft.deliveryDate;
@@ -155,24 +156,23 @@ SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 n
     values.balance = draft.isInvoice() ? draft.balance().value_or(0) : 0;
     values.days = draft.days;
     values.requiresIva = totals.ivaApplied;
+    values.kind = draft.isInvoice() ? Documents::DocumentValues::Kind::Invoice
+                                    : Documents::DocumentValues::Kind::Quotation;
+    for (const InvoiceLine& line : draft.lines) {
+        if (!line.deleted)
+            values.lines.append(
+                {line.description, line.measure, line.quantity, line.unitPrice, line.total});
+    }
+    values.materials = totals.neto;
+    values.labour = totals.subtotal - totals.neto;
+    values.ivaRate = totals.ivaApplied ? draft.values.iva : Amounts::Decimal{};
+    values.workshop = C_Workshop().SearchWorkshop().value_or(WorkshopDetails{});
     return values;
 }
 
 QString writeDocuments(const InvoiceDraft& draft, qint64 number,
                        const std::function<void(const QString&)>& progress) {
-    const SaleDocuments::DocumentValues values = documentValues(draft, number);
-    auto tell = [&progress](const QString& text) {
-        if (progress)
-            progress(text);
-    };
-    if (!draft.isInvoice())
-        return SaleDocuments::export_cotizacion(values).error;
-    tell(SaleDocuments::kGeneratingInvoice);
-    const SaleDocuments::DocumentResult invoice = SaleDocuments::export_factura(values);
-    if (!invoice.ok())
-        return invoice.error;
-    tell(SaleDocuments::kGeneratingCollection);
-    return SaleDocuments::export_CCobro(values).error;
+    return Documents::writeProject(documentValues(draft, number), progress);
 }
 
 } // namespace InvoiceSave

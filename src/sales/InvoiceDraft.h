@@ -3,7 +3,7 @@
 #include "Amounts.h"
 #include "C_Project.h"
 #include "SaleClient.h"
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -102,7 +102,7 @@ QVector<C_Project::Line> lines(const InvoiceDraft& draft);
 std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId);
 
 // What the documents print: the draft under the number the save gave.
-SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number);
+Documents::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number);
 
 // Writes the kind's documents (an invoice and its collection account, or a quotation),
 // telling `progress` what is being written. The writer's text for the first document that

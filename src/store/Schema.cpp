@@ -344,13 +344,25 @@ QVector<Migration> migrations() {
     const QStringList version7{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Number"
                        " ON Project (CampoType_Operator, State_Project, Id_Operator)")};
+    // Version 8: the workshop's own details, which head its documents, in a table whose one row
+    // has Id 1 from the start (a file that has them already keeps them).
+    const QStringList version8{
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS Workshop_Details (Id INTEGER PRIMARY KEY, Name TEXT,"
+            " Nit TEXT, Address TEXT, City TEXT, Phone TEXT, Email TEXT,"
+            " Tax_Regime TEXT, Payment_Terms TEXT, Logo TEXT)"),
+        QStringLiteral("INSERT INTO Workshop_Details (Id, Name, Nit, Address, City, Phone, Email,"
+                       " Tax_Regime, Payment_Terms, Logo)"
+                       " SELECT 1, '', '', '', '', '', '', '', '', '' WHERE NOT EXISTS"
+                       " (SELECT Id FROM Workshop_Details WHERE Id = 1)")};
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
             {4, statements(statementsOf(kVersion4))},
             {5, statements(version5)},
             {kWholeAmountsVersion, makeAmountsWhole},
-            {7, statements(version7)}};
+            {7, statements(version7)},
+            {8, statements(version8)}};
 }
 
 int migrationsAfter(int fromVersion) {

@@ -2,16 +2,18 @@
 
 // What the document tests and the document benchmark share: a full record and the generated
 // templates copied into a program folder. TARVELO_TEMPLATE_DIR is the build's program folder.
-#include "SaleDocuments.h"
+#include "WorkbookDocuments.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace DocumentSample {
 
 // Copies the three templates into `folder`; the name of the first one missing, else empty.
 inline QString copyTemplates(const QString& folder) {
-    using namespace SaleDocuments;
+    using namespace Documents;
     for (const QString& name : {kInvoiceTemplate, kCollectionTemplate, kQuotationTemplate}) {
         if (!QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + name,
                          QDir(folder).filePath(name)))
@@ -23,8 +25,8 @@ inline QString copyTemplates(const QString& folder) {
 // Every value filled, with the characters a spreadsheet file must escape, a document number
 // that reads as a number in one locale and as a text in another, and a phone with a leading
 // zero.
-inline SaleDocuments::DocumentValues record() {
-    SaleDocuments::DocumentValues v;
+inline Documents::DocumentValues record() {
+    Documents::DocumentValues v;
     v.number = 7;
     v.date = QDate(2024, 3, 15);
     v.deliveryDate = QDate(2024, 3, 25);
@@ -40,6 +42,42 @@ inline SaleDocuments::DocumentValues record() {
     v.balance = 769135;
     v.days = 10;
     v.requiresIva = true;
+    return v;
+}
+
+// A workshop with every detail given.
+inline WorkshopDetails workshop() {
+    WorkshopDetails w;
+    w.name = QStringLiteral("EBANISTERÍA LOS ROBLES");
+    w.nit = QStringLiteral("901.234.567-8");
+    w.address = QStringLiteral("Carrera 15 # 80-12");
+    w.city = QStringLiteral("Medellín");
+    w.phone = QStringLiteral("604 444 5566");
+    w.email = QStringLiteral("ventas@losrobles.com.co");
+    w.taxRegime = QStringLiteral("Responsable de IVA");
+    w.paymentTerms = QStringLiteral("Pago: 60% de anticipo y el saldo a la entrega.");
+    return w;
+}
+
+// The record with its material lines, the labour that completes the subtotal, the IVA rate and
+// the workshop: what a stored invoice gives its documents.
+inline Documents::DocumentValues fullRecord(int lineCount = 3) {
+    Documents::DocumentValues v = record();
+    qint64 materials = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        Documents::DocumentLine line;
+        line.description = QStringLiteral("TABLERO RH %1 MELAMINA").arg(i + 1);
+        line.measure = QStringLiteral("2,44 x 1,83 m");
+        line.quantity = i % 3 + 1;
+        line.unitPrice = 98765 + i;
+        line.total = line.quantity * line.unitPrice;
+        materials += line.total;
+        v.lines.append(line);
+    }
+    v.materials = materials;
+    v.labour = std::max<qint64>(0, v.subtotal - materials);
+    v.ivaRate = Amounts::Decimal{19, 0};
+    v.workshop = workshop();
     return v;
 }
 

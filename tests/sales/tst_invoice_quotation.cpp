@@ -1,6 +1,8 @@
 #include "C_CRUD_client.h"
 #include "C_Project.h"
 #include "Database.h"
+#include "DocumentPages.h"
+#include "DocumentPrinting.h"
 #include "DocumentSample.h"
 #include "ElidedText.h"
 #include "FieldChecks.h"
@@ -188,6 +190,22 @@ QString shown(const XlsxCells& book, const char* ref) {
     }
 }
 
+// Records what would be printed instead of opening the print dialog, and whether the screen's
+// closing timer ran while the dialog would have been open.
+class RecordingPrinter : public DocumentPrinting::Printer {
+public:
+    RecordingPrinter() { DocumentPrinting::setPrinter(this); }
+    ~RecordingPrinter() override { DocumentPrinting::setPrinter(nullptr); }
+    QVector<DocumentPrinting::Job> jobs;
+    bool timerRan = false;
+    bool print(const Documents::DocumentPages& pages, QWidget* parent) override {
+        jobs.append(DocumentPrinting::jobOf(pages));
+        if (auto* timer = parent ? parent->findChild<QTimer*>(QStringLiteral("TimerEnd")) : nullptr)
+            timerRan = timer->isActive();
+        return true;
+    }
+};
+
 } // namespace
 
 class TestInvoiceQuotation : public QObject {
@@ -220,6 +238,7 @@ private slots:
     void clientPickedWithoutSearchIsNotBilled();
     void quotationThenInvoiceShowsTheDepositPanel();
     void sixLongLinesKeepEveryNumberInView();
+    void savedDocumentIsOfferedForPrinting();
 };
 
 void TestInvoiceQuotation::opensInItsMode_data() {
@@ -900,7 +919,7 @@ void TestInvoiceQuotation::savedQuotation() {
     QCOMPARE(shown(quotation, "A10"), QStringLiteral("Sr(es). ") + kAna);
     QCOMPARE(shown(quotation, "A15"), QStringLiteral("COCINA"));
     QCOMPARE(shown(quotation, "G23"), QStringLiteral("599"));
-    QCOMPARE(shown(quotation, "A26"), SaleDocuments::kIvaIncluded);
+    QCOMPARE(shown(quotation, "A26"), Documents::kIvaIncluded);
     QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath("FACTURAS")));
 
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
@@ -957,7 +976,7 @@ void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QVERIFY(data.projects().isEmpty());
     QVERIFY(data.lines().isEmpty());
-    for (const QString& folder : {SaleDocuments::kInvoiceFolder, SaleDocuments::kQuotationFolder})
+    for (const QString& folder : {Documents::kInvoiceFolder, Documents::kQuotationFolder})
         QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath(folder)));
     QVERIFY(button(form, "BtnCreate")->isVisible());
 
@@ -973,8 +992,7 @@ void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
 
 void TestInvoiceQuotation::documentFailureKeepsTheProject() {
     SaleProgram data;
-    QVERIFY(
-        QFile::remove(QDir(data.program.folder()).filePath(SaleDocuments::kCollectionTemplate)));
+    QVERIFY(QFile::remove(QDir(data.program.folder()).filePath(Documents::kCollectionTemplate)));
     QWidget* form = data.open(QStringLiteral("invoice"));
     QVERIFY(form);
     prepare(form);
@@ -984,7 +1002,7 @@ void TestInvoiceQuotation::documentFailureKeepsTheProject() {
     QCOMPARE(data.projects().size(), 1);
     QVERIFY(QFileInfo::exists(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX")));
     const QString status = text(form, "LblhelpGeneral");
-    QVERIFY2(status.contains(SaleDocuments::kCollectionTemplate), qPrintable(status));
+    QVERIFY2(status.contains(Documents::kCollectionTemplate), qPrintable(status));
     QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
     QVERIFY(!button(form, "BtnCreate")->isVisible());
     // No closing: the clerk must see why.
@@ -1097,6 +1115,34 @@ void TestInvoiceQuotation::sixLongLinesKeepEveryNumberInView() {
     }
     QVERIFY(!ElidedText::cut(box(form, "TxtDocument")));
     QCOMPARE(GridView::toolTipOver(box(form, "TxtDocument")), QString());
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+// After a save the screen offers the stored document for printing; the print goes through the
+// printing facade, and the closing timer waits while the print dialog is open.
+void TestInvoiceQuotation::savedDocumentIsOfferedForPrinting() {
+    RecordingPrinter printer;
+    SaleProgram data;
+    QWidget* form = data.open(QStringLiteral("quotation"));
+    QVERIFY(form);
+    search(form, QStringLiteral("2030"));
+    click(form, "OpYes");
+    prepare(form, QStringLiteral("2030"));
+    auto* print = form->findChild<QPushButton*>(QStringLiteral("BtnPrint"));
+    QVERIFY(print);
+    QVERIFY(!print->isVisible());
+    click(form, "BtnCreate");
+    QVERIFY(print->isVisible());
+
+    click(form, "BtnPrint");
+    QCOMPARE(printer.jobs.size(), 1);
+    QCOMPARE(printer.jobs[0].title, QStringLiteral("Cotización N° 1"));
+    QCOMPARE(printer.jobs[0].pages, 1);
+    QVERIFY(!printer.timerRan);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    QCOMPARE(data.program.messages().take().text,
+             QStringLiteral("Por su seguridad cerramos la ventana actual"));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 

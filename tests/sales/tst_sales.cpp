@@ -1,6 +1,6 @@
 #include "DocumentSample.h"
-#include "SaleDocuments.h"
 #include "TestProgram.h"
+#include "WorkbookDocuments.h"
 #include "XlsxCells.h"
 #include "XlsxWorkbook.h"
 
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-using namespace SaleDocuments;
+using namespace Documents;
 using Kind = XlsxCells::Kind;
 
 namespace {
@@ -290,8 +290,13 @@ void TestSales::documents() {
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.path, QDir(program.folder()).filePath(file));
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-             QStringList{file.section('/', 1)});
+    // The workbook and its PDF under the same base name, and nothing else.
+    QStringList inFolder = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    inFolder.sort();
+    QStringList wanted{file.section('/', 1),
+                       file.section('/', 1).section('.', 0, 0) + QStringLiteral(".pdf")};
+    wanted.sort();
+    QCOMPARE(inFolder, wanted);
     QCOMPARE(fileBytes(templatePath), templateBefore);
 
     const XlsxCells out(result.path, kSheet);
@@ -600,8 +605,11 @@ void TestSales::replacesExistingFile() {
     const DocumentResult again = export_factura(values);
     QVERIFY2(again.ok(), qPrintable(again.error));
     QCOMPARE(XlsxCells(again.path, kSheet).cell("C7").text, values.clientName);
-    QCOMPARE(QDir(QFileInfo(again.path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("FACTURA_7.XLSX")});
+    QStringList written =
+        QDir(QFileInfo(again.path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    written.sort();
+    QCOMPARE(written,
+             (QStringList{QStringLiteral("FACTURA_7.XLSX"), QStringLiteral("FACTURA_7.pdf")}));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -112,6 +112,22 @@ void SheetCells::extendDimension(int column, int row) {
 
 // The cell element for a reference, created in row and column order when missing, emptied of
 // its value, its formula and its type; its style stays.
+pugi::xml_node SheetCells::existingCell(const QString& ref) const {
+    int column = 0;
+    int rowNumber = 0;
+    if (!parseReference(ref, &column, &rowNumber))
+        return {};
+    const auto row = rows.find(rowNumber);
+    if (row == rows.end())
+        return {};
+    const QString canonical = columnName(column) + QString::number(rowNumber);
+    for (pugi::xml_node c : row->second.children()) {
+        if (isNamed(c, "c") && attr(c, "r") == canonical)
+            return c;
+    }
+    return {};
+}
+
 pugi::xml_node SheetCells::emptiedCell(const QString& ref) {
     int column = 0;
     int rowNumber = 0;

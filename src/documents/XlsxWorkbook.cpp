@@ -197,6 +197,28 @@ void XlsxWorkbook::setEmpty(const QString& cell) {
         c.parent().remove_child(c);
 }
 
+QString XlsxWorkbook::text(const QString& cell) const {
+    const pugi::xml_node c = d->cells.existingCell(cell);
+    if (!c)
+        return {};
+    const QString type = attr(c, "t");
+    if (type == QLatin1String("s"))
+        return d->styles.sharedText(childNamed(c, "v").text().as_int(-1));
+    if (type == QLatin1String("inlineStr")) {
+        QString text;
+        for (pugi::xml_node part : childNamed(c, "is").children()) {
+            if (isNamed(part, "t"))
+                text += QString::fromUtf8(part.text().get());
+            else if (isNamed(part, "r"))
+                text += QString::fromUtf8(childNamed(part, "t").text().get());
+        }
+        return text;
+    }
+    if (type == QLatin1String("str"))
+        return QString::fromUtf8(childNamed(c, "v").text().get());
+    return {};
+}
+
 bool XlsxWorkbook::saveAs(const QString& path) {
     Package& package = d->package;
     package.recalculateOnLoad();

@@ -41,6 +41,10 @@ public:
     void setText(const QString& cell, const QString& text);
     void setEmpty(const QString& cell);
 
+    // What a text cell of the chosen sheet shows (a shared, inline or formula text); empty for
+    // a cell that holds no text.
+    QString text(const QString& cell) const;
+
     // Writes the workbook to a temporary file beside `path` and renames it over `path` once it is
     // complete, so an existing file is only replaced by a whole new one.
     bool saveAs(const QString& path);

@@ -28,6 +28,8 @@ struct SheetCells {
     // The cell element for a reference, created in row and column order when missing, emptied
     // of its value, its formula and its type; its style stays.
     pugi::xml_node emptiedCell(const QString& ref);
+    // The cell element for a reference as the sheet holds it; a null node when there is none.
+    pugi::xml_node existingCell(const QString& ref) const;
     void setValue(pugi::xml_node cell, const QString& value);
     // Formulas keep no cached result, so whatever opens the file computes them afresh.
     void dropCachedResults();

@@ -23,6 +23,8 @@ struct Styles {
     // The shared string's index for the text, added when it is new.
     int sharedString(const QString& text);
     void indexSharedStrings();
+    // The text of a shared string by its index, formatted runs joined; empty past the table.
+    QString sharedText(int index) const;
     pugi::xml_node cellFormats();
     pugi::xml_node cellFormat(int index);
     bool showsDate(const pugi::xml_node& xf);

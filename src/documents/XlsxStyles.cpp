@@ -64,6 +64,37 @@ void Styles::indexSharedStrings() {
     }
 }
 
+namespace {
+
+// Every <t> under a node, in order: a plain entry's one text, or the texts of its formatted runs;
+// the phonetic hints (<rPh>) are not part of what the cell shows.
+void collectText(const pugi::xml_node& node, QString* out) {
+    for (pugi::xml_node child : node.children()) {
+        if (isNamed(child, "rPh"))
+            continue;
+        if (isNamed(child, "t"))
+            *out += QString::fromUtf8(child.text().get());
+        else
+            collectText(child, out);
+    }
+}
+
+} // namespace
+
+QString Styles::sharedText(int index) const {
+    int i = 0;
+    for (pugi::xml_node si : sharedStrings.doc.document_element().children()) {
+        if (!isNamed(si, "si"))
+            continue;
+        if (i++ == index) {
+            QString text;
+            collectText(si, &text);
+            return text;
+        }
+    }
+    return {};
+}
+
 pugi::xml_node Styles::cellFormats() {
     return childNamed(styles.doc.document_element(), "cellXfs");
 }
