@@ -36,6 +36,29 @@ QVector<qint64> widestIds(const QVector<std::optional<RecordArray>>& longest) {
     return out;
 }
 
+QVector<int> widestRows(const QVector<std::optional<RecordArray>>& longest,
+                        const QVector<qint64>& ids) {
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(int(ids.size()));
+    for (int r = 0; r < ids.size(); ++r)
+        rowOf.insert(ids.at(r), r + 1);
+    QVector<int> rows;
+    for (qint64 id : widestIds(longest)) {
+        if (const int row = rowOf.value(id); row > 0)
+            rows.append(row);
+    }
+    return rows;
+}
+
+QVector<qint64> idsOf(const std::optional<RecordArray>& list, qint64 count) {
+    const qint64 rows = list ? std::min(count, list->rowCount()) : 0;
+    QVector<qint64> ids;
+    ids.reserve(int(rows));
+    for (qint64 r = 0; r < rows; ++r)
+        ids.append(list->number(0, r));
+    return ids;
+}
+
 void readByIds(const QVector<int>& rows, const QVector<qint64>& ids, int idField,
                const std::function<std::optional<RecordArray>(const QVector<qint64>&)>& fetch,
                const std::function<void(int row, const RecordArray& fetched, qint64 at)>& fill) {
