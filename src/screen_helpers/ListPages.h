@@ -23,6 +23,13 @@ QVector<qint64> widestIds(const QVector<std::optional<RecordArray>>& longest);
 // The grid rows (row 1 holding ids[0]) of the rows widestIds chooses.
 QVector<int> widestRows(const QVector<std::optional<RecordArray>>& longest,
                         const QVector<qint64>& ids);
+// The grid rows (1 to `rows`) that may hold the widest text of each of `cols` columns, each
+// once, chosen as widestIds chooses them from `measure(row, col)`: a figure that grows with the
+// width of the row's text in that column (its length, or the digits of a number), never
+// negative.
+QVector<int> widestRows(int rows, int cols, const std::function<qint64(int row, int col)>& measure);
+// The digits of a number as written, the minus sign counted: a measure for widestRows.
+int writtenLength(qint64 number);
 // The first field of the first `count` rows of a list of Ids (none when there is no list).
 QVector<qint64> idsOf(const std::optional<RecordArray>& list, qint64 count);
 
