@@ -58,21 +58,22 @@ C_Profitability::Amounts amountsAt(const RecordArray& rows, qint64 row, int firs
 
 std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read, const QDate& from,
                                                       const QDate& to) {
-    // Each closed invoice joined with its lines, which are summed in the same pass: once per
-    // invoice, not once per view. A job whose client row is missing still counts, marked in
-    // place of the client's name.
+    // Each closed invoice with the sum of its lines, read through the lines' index of their
+    // invoice: once per invoice, not once per view, and without grouping every line joined. A
+    // job whose client row is missing still counts, marked in place of the client's name.
     const QString sql =
         QStringLiteral("SELECT Project.Id_Operator,"
                        " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
-                       " Project.CreateDate, Project.VR_Inputs, COALESCE(SUM(") +
+                       " Project.CreateDate, Project.VR_Inputs,"
+                       " (SELECT COALESCE(SUM(") +
         kLineReal +
-        QStringLiteral("), 0), Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
+        QStringLiteral("), 0) FROM Project_Detail"
+                       " WHERE Project_Detail.Id_Project = Project.Id),"
+                       " Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
                        " FROM Project"
-                       " LEFT JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id"
                        " LEFT JOIN Client ON Client.Id = Project.Id_Client") +
         kClosedInRange +
-        QStringLiteral(" GROUP BY Project.Id, Client.Id"
-                       " ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
+        QStringLiteral(" ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
     return entries<C_Profitability::Job>(
         read.select({sql, {C_Project::kMissingClient, Dates::toStored(from), Dates::toStored(to)}}),
         [](const RecordArray& rows, qint64 row) {

@@ -10,6 +10,7 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListPages.h"
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "Screens.h"
@@ -67,6 +68,8 @@ const QStringList kLineHeaders{
 
 // The open invoices' field that holds the row's own Project.Id.
 constexpr int kFieldProjectId = 3;
+// The open invoices' fields shown: number, client and total.
+constexpr int kListedFields = 3;
 
 constexpr int kColInvoiced = 4;
 constexpr int kColAction = 5;
@@ -233,34 +236,43 @@ void PaymentsCredits::fillProjects(bool warnWhenNone) {
     for (int col = 0; col < m_projects->Cols(); ++col)
         m_projects->setTextMatrix(0, col, kProjectHeaders.at(col));
 
+    // The list is read as Ids, and the rows in sight (and those that may hold the widest
+    // texts) by their Ids.
     const C_Project projects;
     std::optional<RecordArray> open;
     qint64 count = 0;
     if (warnWhenNone) {
         // The list's own warning says when there is no open invoice.
-        open = projects.Charge_GProject();
+        open = projects.OpenInvoiceIds();
         count = open ? projects.Q_Charge_GProject() : 0;
     } else {
         count = projects.Q_Charge_GProject();
         if (count > 0)
-            open = projects.Charge_GProject();
+            open = projects.OpenInvoiceIds();
     }
-    const qint64 rows = open ? std::min(count, open->rowCount()) : 0;
-    m_projectIds.clear();
-    m_projectIds.reserve(int(rows));
-    m_projects->setRedraw(false);
-    m_projects->setRows(int(rows) + 1);
-    for (qint64 r = 0; r < rows; ++r) {
-        for (int field = 0; field < 3; ++field)
-            m_projects->setTextMatrix(int(r) + 1, field, open->text(field, r));
-        m_projects->setTextMatrix(int(r) + 1, 3, QStringLiteral("BUSCAR"));
-        m_projectIds.append(open->number(kFieldProjectId, r));
-    }
-    m_projects->setRedraw(true);
+    m_projectIds = ListPages::idsOf(open, count);
+    m_projects->setRowSource(int(m_projectIds.size()),
+                             [this](const QVector<int>& read) { readProjects(read); });
+    QVector<std::optional<RecordArray>> widest;
+    for (int field = 0; field < kListedFields && !m_projectIds.isEmpty(); ++field)
+        widest.append(projects.WidestOpenInvoiceTexts(field, ListPages::kMostPerField));
+    m_projects->readRows(ListPages::widestRows(widest, m_projectIds));
     fitColumns(*m_projects);
     GridPaint::pvSetColors(*m_projects, GridPaint::kBandEven, GridPaint::kBandOdd);
     GridPaint::pvSetColorsColumns(*m_projects, 3, GridPaint::kActionColumn);
     GridPaint::PaintText(*m_projects, 3, GridPaint::kActionText, QStringLiteral("BUSCAR"));
+}
+
+void PaymentsCredits::readProjects(const QVector<int>& rows) {
+    const C_Project projects;
+    ListPages::readByIds(
+        rows, m_projectIds, kFieldProjectId,
+        [&projects](const QVector<qint64>& ids) { return projects.OpenInvoiceRows(ids); },
+        [this](int row, const RecordArray& open, qint64 r) {
+            for (int field = 0; field < kListedFields; ++field)
+                m_projects->setTextMatrix(row, field, open.text(field, r));
+            m_projects->setTextMatrix(row, 3, QStringLiteral("BUSCAR"));
+        });
 }
 
 void PaymentsCredits::GridList_Project_Click(int row) {

@@ -46,6 +46,8 @@ private:
     void buildEntry(QWidget* frame, int width);
     void Form_Load();
     void fillProjects(bool warnWhenNone);
+    // Fills the given rows of the open invoices grid.
+    void readProjects(const QVector<int>& rows);
     void GridList_Project_Click(int row);
     void GridList_Detail_Click(int row);
     void BtnIn_Click();

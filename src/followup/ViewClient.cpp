@@ -13,7 +13,6 @@
 #include "Screens.h"
 #include "Twips.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -158,25 +157,13 @@ void ViewClient::Form_Load() {
     }
     // The list is read as Ids, and the rows in sight (and those that may hold the widest
     // texts) by their Ids: ten thousand clients cost what the rows shown cost.
-    const std::optional<RecordArray> ids = clients.ChargeClientIds();
-    const qint64 rows = ids ? std::min(count, ids->rowCount()) : 0;
-    m_clientIds.clear();
-    m_clientIds.reserve(int(rows));
-    QHash<qint64, int> rowOf;
-    rowOf.reserve(int(rows));
-    for (qint64 r = 0; r < rows; ++r) {
-        m_clientIds.append(ids->number(0, r));
-        rowOf.insert(m_clientIds.last(), int(r) + 1);
-    }
-    m_clients->setRowSource(int(rows), [this](const QVector<int>& read) { readClients(read); });
+    m_clientIds = ListPages::idsOf(clients.ChargeClientIds(), count);
+    m_clients->setRowSource(int(m_clientIds.size()),
+                            [this](const QVector<int>& read) { readClients(read); });
     QVector<std::optional<RecordArray>> longest;
     for (int field = 0; field < kListedTexts; ++field)
         longest.append(clients.LongestClientTexts(field, ListPages::kMostPerField));
-    QVector<int> widest;
-    for (qint64 id : ListPages::widestIds(longest)) {
-        if (const int row = rowOf.value(id); row > 0)
-            widest.append(row);
-    }
+    const QVector<int> widest = ListPages::widestRows(longest, m_clientIds);
     m_clients->readRows(widest);
     fitColumns(*m_clients);
     GridPaint::pvSetColors(*m_clients, GridPaint::kBandEven, GridPaint::kBandOdd);

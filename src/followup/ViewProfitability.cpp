@@ -8,6 +8,7 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListPages.h"
 #include "Pictures.h"
 #include "ProfitabilityWorkbook.h"
 #include "Screens.h"
@@ -113,20 +114,52 @@ FlexGrid* grid(const QString& objectName, const QStringList& headers, QWidget* p
     return table;
 }
 
-// Fills a grid with rows of cell texts: numbers from `firstNumber` on are right-aligned,
-// the rows banded and the losses in the given columns painted red.
-void fill(FlexGrid& table, const QVector<QStringList>& rows, int firstNumber,
+// A view's rows: how many, the cell texts of one (0 the first), and a measure of a cell's
+// width that costs no text (see ListPages::widestRows).
+struct ViewRows {
+    int count = 0;
+    std::function<QStringList(int index)> cells;
+    std::function<qint64(int index, int col)> width;
+};
+
+// The measure of amount cell `col` (0 to 5) of the six every view row ends with.
+qint64 amountWidth(const C_Profitability::Amounts& a, int col) {
+    switch (col) {
+    case 0:
+        return ListPages::writtenLength(a.invoicedMaterials);
+    case 1:
+        return ListPages::writtenLength(a.realMaterials);
+    case 2:
+        return ListPages::writtenLength(a.labour);
+    case 3:
+        return ListPages::writtenLength(a.profit);
+    case 4:
+        return ListPages::writtenLength(a.realProfit());
+    default: {
+        const std::optional<double> m = a.realMargin();
+        return m ? ListPages::writtenLength(qint64(*m)) : 0;
+    }
+    }
+}
+
+// Fills a grid with a view's rows, read as they come in sight: numbers from `firstNumber` on
+// are right-aligned, the rows banded and the losses in the given columns painted red. The
+// columns are fitted to the rows that can hold their widest texts.
+void fill(FlexGrid& table, const ViewRows& rows, int firstNumber,
           std::initializer_list<int> lossColumns) {
     table.setRedraw(false);
-    table.setRows(1);
-    table.setRows(int(rows.size()) + 1);
-    for (int row = 0; row < rows.size(); ++row) {
-        const QStringList& cells = rows.at(row);
-        for (int col = 0; col < cells.size(); ++col)
-            table.setTextMatrix(row + 1, col, cells.at(col));
-    }
+    FlexGrid* grid = &table;
+    table.setRowSource(rows.count, [grid, cellsOf = rows.cells](const QVector<int>& read) {
+        for (int row : read) {
+            const QStringList cells = cellsOf(row - 1);
+            for (int col = 0; col < cells.size(); ++col)
+                grid->setTextMatrix(row, col, cells.at(col));
+        }
+    });
     for (int col = firstNumber; col < table.Cols(); ++col)
         table.setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    table.readRows(ListPages::widestRows(
+        rows.count, table.Cols(), [&rows](int row, int col) { return rows.width(row - 1, col); }));
     fitColumns(table);
     GridPaint::pvSetColors(table, GridPaint::kBandEven, GridPaint::kBandOdd);
     for (int col : lossColumns)
@@ -293,12 +326,24 @@ void ViewProfitability::BtnSearch_Click() {
 }
 
 void ViewProfitability::fillJobs() {
-    QVector<QStringList> rows;
-    rows.reserve(G_Report->jobs.size());
-    for (const C_Profitability::Job& job : G_Report->jobs)
-        rows.append(
-            QStringList{QString::number(job.Id_Operator), job.client, Dates::toShort(job.date)} +
-            amountCells(job.amounts));
+    const QVector<C_Profitability::Job>* jobs = &G_Report->jobs;
+    ViewRows rows;
+    rows.count = int(jobs->size());
+    rows.cells = [jobs](int index) {
+        const C_Profitability::Job& job = jobs->at(index);
+        return QStringList{QString::number(job.Id_Operator), job.client, Dates::toShort(job.date)} +
+               amountCells(job.amounts);
+    };
+    rows.width = [jobs](int index, int col) -> qint64 {
+        const C_Profitability::Job& job = jobs->at(index);
+        if (col == 0)
+            return ListPages::writtenLength(job.Id_Operator);
+        if (col == 1)
+            return job.client.size();
+        if (col == 2)
+            return 0; // every date is written alike
+        return amountWidth(job.amounts, col - 3);
+    };
     fill(*m_jobs, rows, 3, {kJobRealProfit, kJobMargin});
     m_jobs->setColAlignment(0, Qt::AlignCenter);
     m_jobs->setColAlignment(2, Qt::AlignCenter);
@@ -319,20 +364,52 @@ void ViewProfitability::fillTotals() {
 }
 
 void ViewProfitability::fillMonths() {
-    QVector<QStringList> rows;
-    for (const C_Profitability::Month& month : G_Report->months)
-        rows.append(QStringList{QLocale().toString(month.month, QStringLiteral("MMMM yyyy")),
-                                QLocale().toString(month.jobs)} +
-                    amountCells(month.amounts));
+    const QVector<C_Profitability::Month>* months = &G_Report->months;
+    ViewRows rows;
+    rows.count = int(months->size());
+    rows.cells = [months](int index) {
+        const C_Profitability::Month& month = months->at(index);
+        return QStringList{QLocale().toString(month.month, QStringLiteral("MMMM yyyy")),
+                           QLocale().toString(month.jobs)} +
+               amountCells(month.amounts);
+    };
+    // A year or a few of months: their texts are measured as they are.
+    rows.width = [cellsOf = rows.cells](int index, int col) -> qint64 {
+        return cellsOf(index).at(col).size();
+    };
     fill(*m_months, rows, 1, {kMonthRealProfit, kMonthMargin});
 }
 
 void ViewProfitability::fillMaterials() {
-    QVector<QStringList> rows;
-    for (const C_Profitability::Material& material : G_Report->materials)
-        rows.append({material.description, material.measure, QLocale().toString(material.lines),
-                     Amounts::display(material.invoiced), Amounts::display(material.real),
-                     Amounts::display(material.averageDifference())});
+    const QVector<C_Profitability::Material>* materials = &G_Report->materials;
+    ViewRows rows;
+    rows.count = int(materials->size());
+    rows.cells = [materials](int index) {
+        const C_Profitability::Material& material = materials->at(index);
+        return QStringList{material.description,
+                           material.measure,
+                           QLocale().toString(material.lines),
+                           Amounts::display(material.invoiced),
+                           Amounts::display(material.real),
+                           Amounts::display(material.averageDifference())};
+    };
+    rows.width = [materials](int index, int col) -> qint64 {
+        const C_Profitability::Material& material = materials->at(index);
+        switch (col) {
+        case 0:
+            return material.description.size();
+        case 1:
+            return material.measure.size();
+        case 2:
+            return ListPages::writtenLength(material.lines);
+        case 3:
+            return ListPages::writtenLength(material.invoiced);
+        case 4:
+            return ListPages::writtenLength(material.real);
+        default:
+            return ListPages::writtenLength(material.averageDifference());
+        }
+    };
     fill(*m_materials, rows, 2, {kMaterialDifference});
 }
 

@@ -4,11 +4,13 @@
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "Session.h"
 
 #include <QLocale>
 #include <QSet>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +38,17 @@ qint64 count(const QString& sql, const QVariantList& values) {
 const QString kOpenInvoice =
     QStringLiteral("Project.CampoType_Operator = 'Factura' AND Project.State_Project = 'inicial'");
 const QString kOpenInvoices = QStringLiteral(" WHERE ") + kOpenInvoice;
+const QString kOpenInvoicesOrder = QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id");
+
+// The client's name as the open invoices show it: a project whose client row is gone is still
+// listed, with a mark for the name (bound as a value).
+const QString kClientShown =
+    QStringLiteral("CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END");
+const QString kOpenInvoicesFrom =
+    QStringLiteral(" FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client");
+const QString kOpenInvoiceFields = QStringLiteral("SELECT Project.Id_Operator, ") + kClientShown +
+                                   QStringLiteral(", Project.VR_Total, Project.Id") +
+                                   kOpenInvoicesFrom;
 
 // The highest number stored for a kind, answered by the (kind, number) index.
 const QString kHighestStored = QStringLiteral(
@@ -119,18 +132,50 @@ QDate C_Project::screenDate(const QString& text) {
 }
 
 Db::Statement C_Project::openInvoicesStatement() {
-    // A project whose client row is gone is still listed, with a mark for the name.
-    return {QStringLiteral("SELECT Project.Id_Operator,"
-                           " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
-                           " Project.VR_Total, Project.Id"
-                           " FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client") +
-                kOpenInvoices + QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id"),
-            {kMissingClient}};
+    return {kOpenInvoiceFields + kOpenInvoices + kOpenInvoicesOrder, {kMissingClient}};
 }
 
 std::optional<RecordArray> C_Project::Charge_GProject() const {
     const Db::Statement statement = openInvoicesStatement();
     return fetch(statement.sql, statement.values);
+}
+
+std::optional<RecordArray> C_Project::OpenInvoiceIds() const {
+    return fetch(
+        QStringLiteral("SELECT Project.Id FROM Project") + kOpenInvoices + kOpenInvoicesOrder, {});
+}
+
+std::optional<RecordArray> C_Project::WidestOpenInvoiceTexts(int field, int most) const {
+    // Numbers are written as their digits: the greatest is the widest.
+    const QString measures[] = {QStringLiteral("Project.Id_Operator"),
+                                QStringLiteral("length(") + kClientShown + QStringLiteral(")"),
+                                QStringLiteral("Project.VR_Total")};
+    if (field < 0 || field >= int(std::size(measures)) || most < 1)
+        return std::nullopt;
+    Db::ReadReport report{kNoEntry};
+    report.silentNoRow = true;
+    return Db::rowFetch(data(),
+                        {QStringLiteral("SELECT Project.Id, ") + measures[field] +
+                             kOpenInvoicesFrom + kOpenInvoices +
+                             QStringLiteral(" ORDER BY 2 DESC, Project.Id LIMIT %1").arg(most),
+                         field == 1 ? QVariantList{kMissingClient} : QVariantList{}},
+                        report);
+}
+
+std::optional<RecordArray> C_Project::OpenInvoiceRows(const QVector<qint64>& ids) const {
+    if (ids.isEmpty() || ids.size() > IdList::kMostPerStatement)
+        return std::nullopt;
+    QVariantList values{kMissingClient};
+    values += IdList::values(ids);
+    Db::ReadReport report{kNoEntry};
+    // An invoice closed meanwhile keeps its row; one deleted is simply not there.
+    report.silentNoRow = true;
+    return Db::rowFetch(
+        data(),
+        {kOpenInvoiceFields +
+             QStringLiteral(" WHERE Project.Id IN (%1)").arg(IdList::placeholders(int(ids.size()))),
+         values},
+        report);
 }
 
 qint64 C_Project::Q_Charge_GProject() const {

@@ -69,6 +69,14 @@ public:
     std::optional<RecordArray> Charge_GProject() const;
     // The statement of Charge_GProject.
     static Db::Statement openInvoicesStatement();
+    // The same list read a page at a time: the Project.Ids in the list's order (nothing found
+    // is told as Charge_GProject tells it), the `most` rows with the widest text of a field
+    // (0 the number, 1 the client, 2 VR_Total: Id and the text's length, or the number, the
+    // widest first; nullopt when there is none), and the rows of some Ids (at most
+    // IdList::kMostPerStatement), fields as Charge_GProject gives them, in no particular order.
+    std::optional<RecordArray> OpenInvoiceIds() const;
+    std::optional<RecordArray> WidestOpenInvoiceTexts(int field, int most) const;
+    std::optional<RecordArray> OpenInvoiceRows(const QVector<qint64>& ids) const;
     qint64 Q_Charge_GProject() const;
     // Closes a project: its state becomes "Cancelado".
     QString Update_Project(qint64 id) const;

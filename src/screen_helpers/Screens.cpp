@@ -3,12 +3,13 @@
 #include "Pictures.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <malloc.h>
@@ -18,10 +19,18 @@ void closeScreen(QWidget* form) {
     if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         closing = window;
     // Once the window is gone, the memory of its lists goes back to the system: the C library
-    // would otherwise keep the freed rows of a long list for reuse.
+    // would otherwise keep the freed rows of a long list for reuse. The style's cache of painted
+    // parts goes too: its pictures are kept per palette, and every screen has a palette of its
+    // own (its background), so each opening would add its headers and buttons to the cache
+    // until it reached its limit of megabytes.
     QObject::connect(closing, &QObject::destroyed, [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { malloc_trim(0); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                QPixmapCache::clear();
+                malloc_trim(0);
+            },
+            Qt::QueuedConnection);
     });
     closing->close();
 }

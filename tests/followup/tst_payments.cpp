@@ -101,6 +101,7 @@ private slots:
     void sixLongLinesKeepEveryNumberInView();
     void reconciledWithTheKeyboard();
     void exitAsksWhileEntriesAreNotStored();
+    void longListReadsItsRowsAsTheyComeInSight();
 };
 
 void TestPayments::listsTheOpenInvoicesByNumber() {
@@ -642,6 +643,70 @@ void TestPayments::exitAsksWhileEntriesAreNotStored() {
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
     click(screen, "BtnExit");
     QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::longListReadsItsRowsAsTheyComeInSight() {
+    Invoices shop;
+    // 150 more open invoices of LUIS PEÑA, numbers 3 to 152, like the second one.
+    QVERIFY(shop.program.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 152) "
+        "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+        "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
+        "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User) "
+        "SELECT CampoType_Operator, State_Project, i, Id_Client, Description, CreateDate, "
+        "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, "
+        "VR_Abono, VR_Saldo, Id_User FROM n, Project WHERE Project.Id = ?",
+        {shop.second}));
+    auto idOf = [&shop](int number) {
+        return shop.program
+            .value("SELECT Id FROM Project WHERE CampoType_Operator = 'Factura' AND "
+                   "Id_Operator = ?",
+                   {number})
+            .toLongLong();
+    };
+    // The widest client and total are far below the first rows in sight; the client of
+    // invoice 130 is gone.
+    const QString name = QStringLiteral("CARPINTERÍA Y EBANISTERÍA HERMANOS WWW");
+    const qint64 widest = shop.addClient(name, QStringLiteral("300"));
+    const qint64 gone = shop.addClient(QStringLiteral("PEDRO GIL"), QStringLiteral("400"));
+    QVERIFY(
+        shop.program.exec("UPDATE Project SET Id_Client = ? WHERE Id = ?", {widest, idOf(140)}));
+    QVERIFY(
+        shop.program.exec("UPDATE Project SET VR_Total = 99999999999 WHERE Id = ?", {idOf(120)}));
+    QVERIFY(shop.program.exec("UPDATE Project SET Id_Client = ? WHERE Id = ?", {gone, idOf(130)}));
+    QVERIFY(shop.program.exec("DELETE FROM Client WHERE Id = ?", {gone}));
+
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(projects->Rows(), 153);
+    QVERIFY(projects->columnWidth(1) > projects->fontMetrics().horizontalAdvance(name));
+    QVERIFY(projects->columnWidth(2) >
+            projects->fontMetrics().horizontalAdvance(QStringLiteral("99999999999")));
+    QCOMPARE(rowTexts(projects, 140), (QStringList{"140", name, "800000", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 120), (QStringList{"120", "LUIS PEÑA", "99999999999", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 130),
+             (QStringList{"130", C_Project::kMissingClient, "800000", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 152), (QStringList{"152", "LUIS PEÑA", "800000", "BUSCAR"}));
+    QCOMPARE(projects->cellBackColor(151, 0), GridPaint::kBandOdd);
+    QCOMPARE(projects->cellBackColor(152, 0), GridPaint::kBandEven);
+    QCOMPARE(projects->cellBackColor(152, 3), GridPaint::kActionColumn);
+    QCOMPARE(projects->cellForeColor(152, 3), GridPaint::kActionText);
+
+    // The row's own invoice is reconciled and leaves the list, read afresh.
+    clickCell(projects, 130, 3);
+    QCOMPARE(label(screen, "LblClient")->text(),
+             QStringLiteral("CLIENTE: ") + C_Project::kMissingClient);
+    QCOMPARE(label(screen, "LblNumberFact")->text(), QStringLiteral("130"));
+    enter(screen, 1, QStringLiteral("9001"), QStringLiteral("140000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(idOf(130)), QStringLiteral("Cancelado"));
+    QCOMPARE(projects->Rows(), 152);
+    QCOMPARE(rowTexts(projects, 130), (QStringList{"131", "LUIS PEÑA", "800000", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 151), (QStringList{"152", "LUIS PEÑA", "800000", "BUSCAR"}));
+    QCOMPARE(projects->cellBackColor(151, 0), GridPaint::kBandOdd);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

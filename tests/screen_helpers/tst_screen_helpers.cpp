@@ -3,6 +3,7 @@
 #include "FlexGrid.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListPages.h"
 #include "TestProgram.h"
 
 #include <QHeaderView>
@@ -74,6 +75,9 @@ private slots:
     void paintTextMatchesTheWholeWordOnly();
     void negativeNumbersAreColoured();
     void rowSourceReadsRowsAsTheyAreAsked();
+    void writtenLengthCountsDigitsAndSign_data();
+    void writtenLengthCountsDigitsAndSign();
+    void widestRowsOfEachColumn();
     void sumColumns_data();
     void sumColumns();
 };
@@ -568,6 +572,42 @@ void TestScreenHelpers::sumColumns() {
     fillColumn(grid, cells);
     QCOMPARE(GridPaint::Sum_Columns(grid, 0), sum);
     QVERIFY(grid.Redraw());
+}
+
+void TestScreenHelpers::writtenLengthCountsDigitsAndSign_data() {
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("zero") << qint64(0);
+    QTest::newRow("nine") << qint64(9);
+    QTest::newRow("ten") << qint64(10);
+    QTest::newRow("minus one") << qint64(-1);
+    QTest::newRow("minus ten") << qint64(-10);
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min();
+}
+
+void TestScreenHelpers::writtenLengthCountsDigitsAndSign() {
+    QFETCH(qint64, number);
+    QCOMPARE(ListPages::writtenLength(number), QString::number(number).size());
+}
+
+void TestScreenHelpers::widestRowsOfEachColumn() {
+    // Column 0 grows with the row, column 1 is widest at row 3; 200 rows.
+    const auto measure = [](int row, int col) -> qint64 {
+        return col == 0 ? row : (row == 3 ? 1000 : 1);
+    };
+    const QVector<int> rows = ListPages::widestRows(200, 2, measure);
+    // Of column 0 the 16 widest and those within 85 % of the widest (170 to 200): 31 rows;
+    // of column 1 row 3 and the 15 first of the equally narrow rest.
+    QVERIFY(rows.contains(200));
+    QVERIFY(rows.contains(170));
+    QVERIFY(!rows.contains(169));
+    QVERIFY(rows.contains(3));
+    QCOMPARE(rows.size(), 31 + 16);
+    QVERIFY(std::is_sorted(rows.cbegin(), rows.cend()));
+    QCOMPARE(QSet<int>(rows.cbegin(), rows.cend()).size(), rows.size());
+    // Never more than 64 of a column.
+    QCOMPARE(ListPages::widestRows(500, 1, [](int, int) { return qint64(7); }).size(), 64);
+    QVERIFY(ListPages::widestRows(0, 3, measure).isEmpty());
 }
 
 QTEST_MAIN(TestScreenHelpers)
