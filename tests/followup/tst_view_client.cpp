@@ -127,22 +127,22 @@ void TestViewClient::fullHistoryOfAClient() {
         QVERIFY(history(screen, which)->isVisible());
         QVERIFY(!strip(screen, which)->isVisible());
     }
-    QCOMPARE(history(screen, 0)->Cols(), 3);
-    QCOMPARE(rowTexts(history(screen, 0), 0), (QStringList{"Descripción", "Fecha", "Valor"}));
+    QCOMPARE(history(screen, 0)->Cols(), 4);
+    QCOMPARE(rowTexts(history(screen, 0), 0), (QStringList{"N°", "Descripción", "Fecha", "Valor"}));
     QCOMPARE(rowTexts(history(screen, 0), 1),
-             (QStringList{"VENTA DE RETAL", shortDate(daysAgo(9)), "45000"}));
+             (QStringList{"1", "VENTA DE RETAL", shortDate(daysAgo(9)), "45000"}));
     QCOMPARE(rowTexts(history(screen, 1), 0),
-             (QStringList{"Descripción", "Fecha", "Valor", "Estado"}));
+             (QStringList{"N°", "Descripción", "Fecha", "Valor", "Estado"}));
     QCOMPARE(rowTexts(history(screen, 1), 1),
-             (QStringList{"REPISA", shortDate(daysAgo(7)), "90000", "valida"}));
+             (QStringList{"1", "REPISA", shortDate(daysAgo(7)), "90000", "valida"}));
     const FlexGrid* projects = history(screen, 2);
     QCOMPARE(projects->Rows(), 3);
     QCOMPARE(rowTexts(projects, 1),
-             (QStringList{"COCINA", shortDate(daysAgo(5)), "2499000", "inicial"}));
+             (QStringList{"1", "COCINA", shortDate(daysAgo(5)), "2499000", "inicial"}));
     QCOMPARE(rowTexts(projects, 2),
-             (QStringList{"CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado"}));
-    QCOMPARE(projects->cellForeColor(1, 3), GridPaint::kStateBad);
-    QCOMPARE(projects->cellForeColor(2, 3), GridPaint::kStateGood);
+             (QStringList{"2", "CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado"}));
+    QCOMPARE(projects->cellForeColor(1, 4), GridPaint::kStateBad);
+    QCOMPARE(projects->cellForeColor(2, 4), GridPaint::kStateGood);
     QCOMPARE(projects->cellBackColor(1, 0), GridPaint::kBandOdd);
     screenshot(screen->parentWidget(), QStringLiteral("ViewClient.png"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
@@ -192,14 +192,14 @@ void TestViewClient::stateColours() {
     QVERIFY(screen);
     clickCell(grid(screen, "GridList"), 1, 0);
     const FlexGrid* states = history(screen, kind == kQuote ? 1 : 2);
-    QCOMPARE(states->TextMatrix(1, 3), state);
+    QCOMPARE(states->TextMatrix(1, 4), state);
     if (colour.isValid()) {
-        QCOMPARE(states->cellForeColor(1, 3), colour);
-        QCOMPARE(states->cellAlignment(1, 3), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(states->cellForeColor(1, 4), colour);
+        QCOMPARE(states->cellAlignment(1, 4), Qt::Alignment(Qt::AlignCenter));
     } else {
-        QCOMPARE(states->cellForeColor(1, 3), defaultText(states));
-        QCOMPARE(states->cellAlignment(1, 3), states->cellAlignment(1, 0));
-        QVERIFY(states->cellAlignment(1, 3) != Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(states->cellForeColor(1, 4), defaultText(states));
+        QCOMPARE(states->cellAlignment(1, 4), states->cellAlignment(1, 1));
+        QVERIFY(states->cellAlignment(1, 4) != Qt::Alignment(Qt::AlignCenter));
     }
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
@@ -223,7 +223,7 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
 
     clickCell(grid(screen, "GridList"), 1, 0);
     QCOMPARE(history(screen, 1)->Rows(), 5);
-    QCOMPARE(history(screen, 1)->cellForeColor(4, 3), GridPaint::kStateBad);
+    QCOMPARE(history(screen, 1)->cellForeColor(4, 4), GridPaint::kStateBad);
 
     clickCell(grid(screen, "GridList"), 2, 0);
     QCOMPARE(label(screen, "Lbltittledescrip")->text(),
@@ -232,11 +232,11 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
     QCOMPARE(strip(screen, 0)->text(), kEmptyTexts.at(0));
     const FlexGrid* quotes = history(screen, 1);
     QCOMPARE(quotes->Rows(), 2);
-    QCOMPARE(quotes->Cols(), 4);
+    QCOMPARE(quotes->Cols(), 5);
     QCOMPARE(rowTexts(quotes, 1),
-             (QStringList{"MESA", shortDate(QDate::currentDate()), "70000", "valida"}));
+             (QStringList{"5", "MESA", shortDate(QDate::currentDate()), "70000", "valida"}));
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("SILLAS"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("SILLAS"));
     // Nothing of the first client stays, not even a colour in a row that is gone.
     QCOMPARE(quotes->cellBackColor(1, 0), GridPaint::kBandOdd);
 
@@ -244,7 +244,7 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
     clickCell(grid(screen, "GridList"), 1, 0);
     QVERIFY(history(screen, 0)->isVisible());
     QCOMPARE(history(screen, 0)->Rows(), 4);
-    QCOMPARE(history(screen, 0)->Cols(), 3);
+    QCOMPARE(history(screen, 0)->Cols(), 4);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -258,10 +258,10 @@ void TestViewClient::clientsSharingADocumentShowTheirOwnHistory() {
     QVERIFY(screen);
     clickCell(grid(screen, "GridList"), rowOf(screen, "BERTA SOL", "555"), 0);
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("VENTANA DE BERTA"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("VENTANA DE BERTA"));
     clickCell(grid(screen, "GridList"), rowOf(screen, "MARTA GIL", "555"), 0);
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DE MARTA"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("PUERTA DE MARTA"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -291,15 +291,15 @@ void TestViewClient::longTextsKeepEveryNumberInView() {
     clickCell(clients, 1, 0);
     for (int which = 0; which < 3; ++which) {
         FlexGrid* shown = history(screen, which);
-        const QString out = GridView::columnsOutOfView(shown, {1, 2, 3});
+        const QString out = GridView::columnsOutOfView(shown, {0, 2, 3, 4});
         if (which == 0)
-            QVERIFY2(GridView::columnsOutOfView(shown, {1, 2}).isEmpty(), qPrintable(out));
+            QVERIFY2(GridView::columnsOutOfView(shown, {0, 2, 3}).isEmpty(), qPrintable(out));
         else
             QVERIFY2(out.isEmpty(), qPrintable(out));
-        QCOMPARE(GridView::toolTipOver(shown, 1, 0), job);
-        QCOMPARE(shown->TextMatrix(1, 0), job);
+        QCOMPARE(GridView::toolTipOver(shown, 1, 1), job);
+        QCOMPARE(shown->TextMatrix(1, 1), job);
     }
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 2), QStringLiteral("12499000000"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 3), QStringLiteral("12499000000"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -339,7 +339,7 @@ void TestViewClient::longListReadsItsRowsAsTheyComeInSight() {
     clickCell(clients, 150, 8);
     QCOMPARE(label(screen, "Lbltittledescrip")->text(),
              QStringLiteral("Historial del Cliente:   CLIENTE 150"));
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DEL ÚLTIMO"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("PUERTA DEL ÚLTIMO"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
