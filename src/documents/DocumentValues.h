@@ -56,6 +56,10 @@ struct DocumentValues {
     WorkshopDetails workshop;
 
     bool isInvoice() const { return kind == Kind::Invoice; }
+    // The document the project is known by: the invoice, or the quotation.
+    DocumentKind document() const {
+        return isInvoice() ? DocumentKind::Invoice : DocumentKind::Quotation;
+    }
 };
 
 // What a document prints from its template beside the values: the workshop's heading, the

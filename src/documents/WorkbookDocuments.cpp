@@ -211,9 +211,8 @@ DocumentResult produce(DocumentKind kind, const DocumentValues& values) {
     const DocumentResult book = filled.save();
     if (!book.ok())
         return book;
-    const QString pdf =
-        QFileInfo(book.path).dir().filePath(baseName(kind, values.number) + QStringLiteral(".pdf"));
-    const DocumentResult drawn = writePdf(kind, values, filled.texts(), pdf);
+    const DocumentResult drawn =
+        writePdf(kind, values, filled.texts(), pdfPath(kind, values.number));
     if (!drawn.ok())
         return drawn;
     return book;
@@ -255,6 +254,28 @@ QString baseName(DocumentKind kind, qint64 number) {
         break;
     }
     return QStringLiteral("COTIZACION_%1").arg(number);
+}
+
+namespace {
+
+QString documentPath(DocumentKind kind, qint64 number, const QString& extension) {
+    return QDir(ProgramFolder::file(folderName(kind))).filePath(baseName(kind, number) + extension);
+}
+
+} // namespace
+
+QString workbookPath(DocumentKind kind, qint64 number) {
+    return documentPath(kind, number, QStringLiteral(".XLSX"));
+}
+
+QString pdfPath(DocumentKind kind, qint64 number) {
+    return documentPath(kind, number, QStringLiteral(".pdf"));
+}
+
+QVector<DocumentKind> documentsOf(const DocumentValues& values) {
+    if (values.isInvoice())
+        return {DocumentKind::Invoice, DocumentKind::CollectionAccount};
+    return {DocumentKind::Quotation};
 }
 
 QStringList headingLines(const WorkshopDetails& d) {
@@ -359,6 +380,10 @@ DocumentResult export_CCobro(const DocumentValues& values) {
 
 DocumentResult export_cotizacion(const DocumentValues& values) {
     return produce(DocumentKind::Quotation, values);
+}
+
+DocumentResult writeDocument(DocumentKind kind, const DocumentValues& values) {
+    return produce(kind, values);
 }
 
 QString writeProject(const DocumentValues& values,

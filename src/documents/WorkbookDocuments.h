@@ -3,6 +3,7 @@
 #include "DocumentValues.h"
 
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -47,6 +48,12 @@ inline const QString kGeneratingCollection = QStringLiteral("Generando Cuenta de
 QString templateName(DocumentKind kind);
 QString folderName(DocumentKind kind);
 QString baseName(DocumentKind kind, qint64 number);
+// Where the document of that number is written: its workbook, and the PDF beside it.
+QString workbookPath(DocumentKind kind, qint64 number);
+QString pdfPath(DocumentKind kind, qint64 number);
+// The documents a project gives, in the order they are written: an invoice and its collection
+// account, or a quotation.
+QVector<DocumentKind> documentsOf(const DocumentValues& values);
 
 // The four heading lines the workshop's details give: the name; "NIT ... · " the tax regime;
 // the address · the city; "Tel. ... · " the e-mail. A line whose details are all empty is empty.
@@ -85,6 +92,8 @@ DocumentResult save(XlsxWorkbook& book, const QString& folderName, const QString
 DocumentResult export_factura(const DocumentValues& values);
 DocumentResult export_CCobro(const DocumentValues& values);
 DocumentResult export_cotizacion(const DocumentValues& values);
+// The same for any of the three.
+DocumentResult writeDocument(DocumentKind kind, const DocumentValues& values);
 
 // Draws one document as an A4 PDF at `path`, replacing an earlier file only once the new one
 // is complete.

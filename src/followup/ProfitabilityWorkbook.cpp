@@ -70,8 +70,7 @@ double roundedMargin(double margin) {
     return std::round(margin * 10.0) / 10.0;
 }
 
-Documents::DocumentResult write(const C_Profitability::Report& report,
-                                    const Progress& progress) {
+Documents::DocumentResult write(const C_Profitability::Report& report, const Progress& progress) {
     const qint64 total = report.jobs.size() + report.months.size() + report.materials.size() + 1;
     qint64 done = 0;
     const auto step = [&] {

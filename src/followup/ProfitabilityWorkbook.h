@@ -27,6 +27,6 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Touches no widget and no database: it may run on a worker thread.
 Documents::DocumentResult write(const C_Profitability::Report& report,
-                                    const Progress& progress = {});
+                                const Progress& progress = {});
 
 } // namespace ProfitabilityWorkbook

@@ -10,9 +10,12 @@
 #include "ListPages.h"
 #include "MasterScreenParts.h"
 #include "Pictures.h"
+#include "ProjectActions.h"
 #include "Screens.h"
 #include "Twips.h"
 
+#include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -42,8 +45,18 @@ const QStringList kClientHeaders{
     QStringLiteral("Dirección"),     QStringLiteral("Correo"),
     QStringLiteral("Observaciones"), QStringLiteral("Fecha de Creación"),
     QStringLiteral("Revisar")};
-const QStringList kHistoryHeaders{QStringLiteral("Descripción"), QStringLiteral("Fecha"),
-                                  QStringLiteral("Valor"), QStringLiteral("Estado")};
+const QStringList kHistoryHeaders{QStringLiteral("N°"), QStringLiteral("Descripción"),
+                                  QStringLiteral("Fecha"), QStringLiteral("Valor"),
+                                  QStringLiteral("Estado")};
+// The history grids' columns, and the fields of C_Project::SearchProjectClient.
+constexpr int kColDescription = 1;
+constexpr int kColState = 4;
+constexpr int kFieldNumber = 4;
+constexpr int kFieldProjectId = 5;
+// The document buttons over a history grid, right to left.
+constexpr int kDocumentButtonTop = 450;
+constexpr int kDocumentButtonHeight = kHistoryTop - 30 - kDocumentButtonTop;
+constexpr int kDocumentButtonGap = 60;
 
 // The clients grid's columns in the list's fields: the phone comes after the document number
 // in the grid, after the address in the list.
@@ -104,14 +117,15 @@ void ViewClient::build() {
         const char* kind;
         const char* emptyText;
         bool withState;
+        const char* buttons; // the document buttons' names end in it; none for minimum sales
     };
     const Third thirds[] = {
         {"LblMinimas", "Ventas Minimas", "GListVentas", "Lblhelpminimas", "Venta",
-         "El cliente actualmente no tiene ventas minimas", false},
+         "El cliente actualmente no tiene ventas minimas", false, nullptr},
         {"LblCotizaciones", "Cotizaciones", "GListCotizaciones", "LblHelpCotizaciones",
-         "Cotización", "El cliente actualmente no tiene cotizaciones", true},
+         "Cotización", "El cliente actualmente no tiene cotizaciones", true, "Quotes"},
         {"LblFact", "Proyectos", "GListProyecto", "LblHelpProyecto", "Factura",
-         "El cliente actualmente no tiene proyectos", true},
+         "El cliente actualmente no tiene proyectos", true, "Projects"},
     };
     const int thirdWidth = (panelInner - 2 * kThirdGap) / 3;
     const int historyHeight = panelHeight - kHistoryTop - kPanelPad;
@@ -123,7 +137,7 @@ void ViewClient::build() {
         History history;
         history.grid = new FlexGrid(m_description);
         history.grid->setObjectName(QString::fromLatin1(third.grid));
-        history.grid->setTextColumn(0); // the description
+        history.grid->setTextColumn(kColDescription);
         FollowupParts::startNarrow(history.grid);
         place(history.grid, left, kHistoryTop, thirdWidth, historyHeight);
         history.strip = HelpLabels::makeMessageStrip(m_description);
@@ -133,12 +147,87 @@ void ViewClient::build() {
         history.emptyText = QString::fromUtf8(third.emptyText);
         history.withState = third.withState;
         m_histories.append(history);
+        if (third.buttons)
+            addDocumentButtons(int(m_histories.size()) - 1, QString::fromLatin1(third.buttons),
+                               left + thirdWidth);
         left += thirdWidth + kThirdGap;
     }
 
     connect(m_clients, &FlexGrid::Click, this, [this](int row, int) { GridList_Click(row); });
     connect(m_clients, &FlexGrid::Activated, this, [this](int row, int) { GridList_Click(row); });
     connect(exit, &QPushButton::clicked, this, &ViewClient::BtnExit_Click);
+}
+
+void ViewClient::addDocumentButtons(int which, const QString& suffix, int right) {
+    History& history = m_histories[which];
+    history.withDocuments = true;
+    history.document = history.kind == QStringLiteral("Cotización")
+                           ? Documents::DocumentKind::Quotation
+                           : Documents::DocumentKind::Invoice;
+    struct Action {
+        const char* name;
+        const char* caption;
+        int width;
+        void (*act)(const ProjectActions::Listed&, QWidget*);
+    };
+    const Action actions[] = {
+        {"BtnOpen", "ABRIR", 1000,
+         [](const ProjectActions::Listed& project, QWidget*) { ProjectActions::open(project); }},
+        {"BtnPrint", "IMPRIMIR", 1350, ProjectActions::print},
+        {"BtnDocuments", "DOCUMENTOS", 1700,
+         [](const ProjectActions::Listed& project, QWidget*) {
+             ProjectActions::writeAgain(project);
+         }},
+    };
+    for (const Action& action : actions) {
+        QPushButton* button = FormParts::button(QString::fromLatin1(action.name) + suffix,
+                                                QString::fromLatin1(action.caption), m_description);
+        right -= action.width;
+        place(button, right, kDocumentButtonTop, action.width, kDocumentButtonHeight);
+        right -= kDocumentButtonGap;
+        button->setEnabled(false);
+        QPalette greyed = button->palette(); // a button that cannot act shows it
+        greyed.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+        button->setPalette(greyed);
+        button->setToolTip(QStringLiteral("Elija primero un proyecto de la lista"));
+        const auto act = action.act;
+        connect(button, &QPushButton::clicked, this, [this, which, act] {
+            if (const std::optional<ProjectActions::Listed> project = chosen(m_histories[which]))
+                act(*project, this);
+        });
+        history.buttons.prepend(button);
+    }
+    // One project at a time: the row the clerk clicks, or moves to with the arrow keys (the
+    // keyboard entering the grid stands on its first row).
+    FlexGrid* grid = history.grid;
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+            [grid](const QModelIndex& current) {
+                if (current.isValid())
+                    grid->selectRow(current.row());
+            });
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, which] { enableDocumentButtons(m_histories[which]); });
+    // The keyboard goes from the grid to its buttons, in the order they read.
+    QWidget* previous = grid;
+    for (QPushButton* button : history.buttons) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void ViewClient::enableDocumentButtons(const History& history) {
+    const bool any = chosen(history).has_value();
+    for (QPushButton* button : history.buttons)
+        button->setEnabled(any);
+}
+
+std::optional<ProjectActions::Listed> ViewClient::chosen(const History& history) const {
+    const QModelIndexList rows = history.grid->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= history.listed.size())
+        return std::nullopt;
+    return history.listed.at(rows.first().row());
 }
 
 void ViewClient::Form_Load() {
@@ -203,9 +292,11 @@ void ViewClient::GridList_Click(int row) {
 
 void ViewClient::showHistory(History& history, qint64 clientId) {
     FlexGrid& grid = *history.grid;
-    // Rebuilt from nothing, so that no row or colour of the previous client remains.
+    // Rebuilt from nothing, so that no row, colour or choice of the previous client remains.
     grid.setRows(1);
     grid.setCols(2);
+    history.listed.clear();
+    enableDocumentButtons(history);
 
     const C_Project projects;
     const qint64 count = projects.Q_SearchProjectClient(clientId, history.kind);
@@ -216,7 +307,7 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
         return;
     }
     const std::optional<RecordArray> found = projects.SearchProjectClient(clientId, history.kind);
-    const int cols = history.withState ? 4 : 3;
+    const int cols = history.withState ? 5 : 4;
     grid.setCols(cols);
     for (int col = 0; col < cols; ++col)
         grid.setTextMatrix(0, col, kHistoryHeaders.at(col));
@@ -225,10 +316,14 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
     grid.setRows(int(rows) + 1);
     for (qint64 r = 0; r < rows; ++r) {
         const int row = int(r) + 1;
-        grid.setTextMatrix(row, 0, found->text(0, r));
-        grid.setTextMatrix(row, 1, FollowupParts::shownDate(found->text(1, r)));
-        for (int col = 2; col < cols; ++col)
-            grid.setTextMatrix(row, col, found->text(col, r));
+        grid.setTextMatrix(row, 0, found->text(kFieldNumber, r));
+        grid.setTextMatrix(row, 1, found->text(0, r));
+        grid.setTextMatrix(row, 2, FollowupParts::shownDate(found->text(1, r)));
+        for (int col = 3; col < cols; ++col)
+            grid.setTextMatrix(row, col, found->text(col - 1, r));
+        if (history.withDocuments)
+            history.listed.append({found->number(kFieldProjectId, r), history.document,
+                                   found->number(kFieldNumber, r)});
     }
     grid.setRedraw(true);
     fitColumns(grid);
@@ -241,7 +336,7 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
         {quotations ? "Expiro" : "inicial", GridPaint::kStateBad},
     };
     for (const StateColour& state : states)
-        GridPaint::PaintText(grid, 3, state.colour, QString::fromLatin1(state.state));
+        GridPaint::PaintText(grid, kColState, state.colour, QString::fromLatin1(state.state));
 }
 
 void ViewClient::BtnExit_Click() {

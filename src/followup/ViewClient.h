@@ -1,13 +1,18 @@
 #pragma once
 
+#include "ProjectActions.h"
+
 #include <QVector>
 #include <QWidget>
 
 class FlexGrid;
 class QLabel;
+class QPushButton;
 
 // Every client, and for the one clicked its whole history side by side: minimum sales,
-// quotations and invoiced projects, the states in colour. Reads only.
+// quotations and invoiced projects with their numbers, the states in colour. A quotation or
+// invoice chosen in its list has its documents written again ("DOCUMENTOS"), printed
+// ("IMPRIMIR") or opened ("ABRIR"); the screen changes nothing in the database.
 class ViewClient : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +29,12 @@ private:
         QString kind;
         QString emptyText;
         bool withState = false;
+        // The quotations and invoices: their document buttons, which act on the project
+        // chosen in the grid, and the projects listed, row 1 first.
+        bool withDocuments = false;
+        Documents::DocumentKind document = Documents::DocumentKind::Invoice;
+        QVector<QPushButton*> buttons;
+        QVector<ProjectActions::Listed> listed;
     };
 
     void build();
@@ -33,6 +44,14 @@ private:
     void GridList_Click(int row);
     void BtnExit_Click();
     void showHistory(History& history, qint64 clientId);
+    // "DOCUMENTOS", "IMPRIMIR" and "ABRIR" right-aligned at `right` over the grid of history
+    // `which`, named "BtnDocuments", "BtnPrint" and "BtnOpen" followed by `suffix`; the grid's
+    // rows are chosen one at a time.
+    void addDocumentButtons(int which, const QString& suffix, int right);
+    // The project chosen in the history's grid; none while no row is chosen.
+    std::optional<ProjectActions::Listed> chosen(const History& history) const;
+    // The buttons act only while a project is chosen.
+    void enableDocumentButtons(const History& history);
 
     FlexGrid* m_clients = nullptr;
     QLabel* m_help = nullptr;

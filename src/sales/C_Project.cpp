@@ -189,12 +189,17 @@ QString C_Project::Update_Project(qint64 id) const {
                                {id}});
 }
 
+Db::Statement C_Project::detailsStatement(qint64 Id_Project) {
+    return {QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, "
+                           "Project_Detail.Quantity, Project_Detail.VR_Unit, "
+                           "Project_Detail.VR_Total FROM Project_Detail "
+                           "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.Id"),
+            {Id_Project}};
+}
+
 std::optional<RecordArray> C_Project::SearchDetailsProject(qint64 Id_Project) const {
-    return fetch(QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, "
-                                "Project_Detail.Quantity, Project_Detail.VR_Unit, "
-                                "Project_Detail.VR_Total FROM Project_Detail "
-                                "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.Id"),
-                 {Id_Project});
+    const Db::Statement details = detailsStatement(Id_Project);
+    return fetch(details.sql, details.values);
 }
 
 std::optional<RecordArray> C_Project::SearchDetailsProject_ID(qint64 Id_Project) const {
@@ -228,7 +233,8 @@ QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProvider
 std::optional<RecordArray> C_Project::SearchProjectClient(qint64 Id_Client,
                                                           const QString& TypeOperative) const {
     const QString columns = QStringLiteral(
-        "SELECT Project.Description, Project.CreateDate, Project.VR_Total, Project.State_Project");
+        "SELECT Project.Description, Project.CreateDate, Project.VR_Total, Project.State_Project,"
+        " Project.Id_Operator, Project.Id");
     const QString order = QStringLiteral(" ORDER BY Project.Id");
     if (TypeOperative == kAll)
         return fetch(columns + kClientProjects + order, {Id_Client});

@@ -85,6 +85,7 @@ public:
     // VR_Unit, VR_Total (whole numbers; none where a value was set aside); their keys in the
     // same order; their number.
     std::optional<RecordArray> SearchDetailsProject(qint64 Id_Project) const;
+    static Db::Statement detailsStatement(qint64 Id_Project);
     std::optional<RecordArray> SearchDetailsProject_ID(qint64 Id_Project) const;
     qint64 Q_SearchDetailsProject(qint64 Id_Project) const;
 
@@ -94,7 +95,8 @@ public:
                                  qint64 Vr_FactProvider, qint64 Winner_Loser) const;
 
     // One client's projects of a kind, or of every kind for "All": Description, CreateDate
-    // (ISO text), VR_Total, State_Project.
+    // (ISO text), VR_Total, State_Project, then the number (Id_Operator) and the row's own
+    // Project.Id.
     std::optional<RecordArray> SearchProjectClient(qint64 Id_Client,
                                                    const QString& TypeOperative) const;
     qint64 Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const;

@@ -750,6 +750,8 @@ void InvoiceAndQuotation::G_Cotizacion() {
 
 void InvoiceAndQuotation::finish() {
     m_print->show();
+    // Enter prints the stored document before the screen closes.
+    m_print->setFocus(Qt::OtherFocusReason);
     tiempo = 1;
     m_timer->setInterval(1000);
     m_timer->start();
@@ -769,11 +771,7 @@ void InvoiceAndQuotation::TimerEnd_Timer() {
 void InvoiceAndQuotation::BtnPrint_Click() {
     m_timer->stop();
     const Documents::DocumentValues values = InvoiceSave::documentValues(m_draft, m_storedNumber);
-    DocumentPrinting::print(Documents::DocumentPages::of(m_draft.isInvoice()
-                                                             ? Documents::DocumentKind::Invoice
-                                                             : Documents::DocumentKind::Quotation,
-                                                         values),
-                            this);
+    DocumentPrinting::print(Documents::DocumentPages::of(values.document(), values), this);
     finish();
 }
 

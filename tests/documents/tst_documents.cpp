@@ -30,18 +30,7 @@ using namespace Documents;
 
 namespace {
 
-// What pdftotext reads from a PDF, every run of blanks and line breaks made one blank; a note
-// in `error` when the tool cannot run.
-QString pdfText(const QString& path, QString* error, const QStringList& pages = {}) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), pages + QStringList{path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
-        *error = QStringLiteral("pdftotext: %1 %2")
-                     .arg(tool.errorString(), QString::fromLocal8Bit(tool.readAllStandardError()));
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput()).simplified();
-}
+using DocumentSample::pdfText;
 
 QString pdfOf(const QString& workbook) {
     return workbook.left(workbook.size() - QStringLiteral(".XLSX").size()) + QStringLiteral(".pdf");

@@ -1,8 +1,14 @@
 #include "Dates.h"
+#include "DocumentSample.h"
 #include "FollowupScreens.h"
 #include "GridPainting.h"
 #include "GridView.h"
+#include "ProjectActions.h"
+#include "RecordingDesktop.h"
 #include "ViewClient.h"
+#include "XlsxCells.h"
+
+#include <QFile>
 
 using namespace FollowupTest;
 
@@ -43,6 +49,40 @@ QString shortDate(const QDate& date) {
     return Dates::toShort(date);
 }
 
+// A client with a two-line invoice and a quotation, the history open on him; the invoice's
+// Project.Id in `invoice`.
+struct Stored {
+    explicit Stored(bool templates = true) {
+        if (templates && !DocumentSample::copyTemplates(shop.program.folder()).isEmpty())
+            qWarning("templates missing");
+        const qint64 ana = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
+        const QVector<C_Project::Line> lines{
+            {QStringLiteral("TABLERO RH"), QStringLiteral("2,44 x 1,83 m"), 2, 98000, 196000},
+            {QStringLiteral("BISAGRA"), QStringLiteral("35 MM"), 10, 4000, 40000}};
+        quotation = shop.addProject(kQuote, ana, QStringLiteral("REPISA"), 90000, lines);
+        invoice = shop.addProject(kInvoice, ana, QStringLiteral("COCINA"), 2499000, lines);
+        screen = openScreen(shop);
+        if (screen)
+            clickCell(grid(screen, "GridList"), 1, 0);
+    }
+    // Chooses the row of the quotations (1) or invoices (2) history and presses the button.
+    void press(int which, int row, const char* action) {
+        clickCell(history(screen, which), row, 1);
+        const QString name = QString::fromLatin1(action) +
+                             (which == 1 ? QStringLiteral("Quotes") : QStringLiteral("Projects"));
+        QTest::mouseClick(screen->findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    Workshop shop;
+    QWidget* screen = nullptr;
+    qint64 quotation = 0;
+    qint64 invoice = 0;
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestViewClient : public QObject {
@@ -59,6 +99,11 @@ private slots:
     void clientsSharingADocumentShowTheirOwnHistory();
     void longTextsKeepEveryNumberInView();
     void longListReadsItsRowsAsTheyComeInSight();
+    void documentButtonsActOnTheChosenProject();
+    void documentsAgainAskBeforeReplacing();
+    void missingTemplateIsReported();
+    void printGoesToThePrinter();
+    void openHandsTheDocumentToTheDesktop();
 };
 
 void TestViewClient::listsEveryClientByName() {
@@ -127,22 +172,22 @@ void TestViewClient::fullHistoryOfAClient() {
         QVERIFY(history(screen, which)->isVisible());
         QVERIFY(!strip(screen, which)->isVisible());
     }
-    QCOMPARE(history(screen, 0)->Cols(), 3);
-    QCOMPARE(rowTexts(history(screen, 0), 0), (QStringList{"Descripción", "Fecha", "Valor"}));
+    QCOMPARE(history(screen, 0)->Cols(), 4);
+    QCOMPARE(rowTexts(history(screen, 0), 0), (QStringList{"N°", "Descripción", "Fecha", "Valor"}));
     QCOMPARE(rowTexts(history(screen, 0), 1),
-             (QStringList{"VENTA DE RETAL", shortDate(daysAgo(9)), "45000"}));
+             (QStringList{"1", "VENTA DE RETAL", shortDate(daysAgo(9)), "45000"}));
     QCOMPARE(rowTexts(history(screen, 1), 0),
-             (QStringList{"Descripción", "Fecha", "Valor", "Estado"}));
+             (QStringList{"N°", "Descripción", "Fecha", "Valor", "Estado"}));
     QCOMPARE(rowTexts(history(screen, 1), 1),
-             (QStringList{"REPISA", shortDate(daysAgo(7)), "90000", "valida"}));
+             (QStringList{"1", "REPISA", shortDate(daysAgo(7)), "90000", "valida"}));
     const FlexGrid* projects = history(screen, 2);
     QCOMPARE(projects->Rows(), 3);
     QCOMPARE(rowTexts(projects, 1),
-             (QStringList{"COCINA", shortDate(daysAgo(5)), "2499000", "inicial"}));
+             (QStringList{"1", "COCINA", shortDate(daysAgo(5)), "2499000", "inicial"}));
     QCOMPARE(rowTexts(projects, 2),
-             (QStringList{"CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado"}));
-    QCOMPARE(projects->cellForeColor(1, 3), GridPaint::kStateBad);
-    QCOMPARE(projects->cellForeColor(2, 3), GridPaint::kStateGood);
+             (QStringList{"2", "CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado"}));
+    QCOMPARE(projects->cellForeColor(1, 4), GridPaint::kStateBad);
+    QCOMPARE(projects->cellForeColor(2, 4), GridPaint::kStateGood);
     QCOMPARE(projects->cellBackColor(1, 0), GridPaint::kBandOdd);
     screenshot(screen->parentWidget(), QStringLiteral("ViewClient.png"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
@@ -192,14 +237,14 @@ void TestViewClient::stateColours() {
     QVERIFY(screen);
     clickCell(grid(screen, "GridList"), 1, 0);
     const FlexGrid* states = history(screen, kind == kQuote ? 1 : 2);
-    QCOMPARE(states->TextMatrix(1, 3), state);
+    QCOMPARE(states->TextMatrix(1, 4), state);
     if (colour.isValid()) {
-        QCOMPARE(states->cellForeColor(1, 3), colour);
-        QCOMPARE(states->cellAlignment(1, 3), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(states->cellForeColor(1, 4), colour);
+        QCOMPARE(states->cellAlignment(1, 4), Qt::Alignment(Qt::AlignCenter));
     } else {
-        QCOMPARE(states->cellForeColor(1, 3), defaultText(states));
-        QCOMPARE(states->cellAlignment(1, 3), states->cellAlignment(1, 0));
-        QVERIFY(states->cellAlignment(1, 3) != Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(states->cellForeColor(1, 4), defaultText(states));
+        QCOMPARE(states->cellAlignment(1, 4), states->cellAlignment(1, 1));
+        QVERIFY(states->cellAlignment(1, 4) != Qt::Alignment(Qt::AlignCenter));
     }
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
@@ -223,7 +268,7 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
 
     clickCell(grid(screen, "GridList"), 1, 0);
     QCOMPARE(history(screen, 1)->Rows(), 5);
-    QCOMPARE(history(screen, 1)->cellForeColor(4, 3), GridPaint::kStateBad);
+    QCOMPARE(history(screen, 1)->cellForeColor(4, 4), GridPaint::kStateBad);
 
     clickCell(grid(screen, "GridList"), 2, 0);
     QCOMPARE(label(screen, "Lbltittledescrip")->text(),
@@ -232,11 +277,11 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
     QCOMPARE(strip(screen, 0)->text(), kEmptyTexts.at(0));
     const FlexGrid* quotes = history(screen, 1);
     QCOMPARE(quotes->Rows(), 2);
-    QCOMPARE(quotes->Cols(), 4);
+    QCOMPARE(quotes->Cols(), 5);
     QCOMPARE(rowTexts(quotes, 1),
-             (QStringList{"MESA", shortDate(QDate::currentDate()), "70000", "valida"}));
+             (QStringList{"5", "MESA", shortDate(QDate::currentDate()), "70000", "valida"}));
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("SILLAS"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("SILLAS"));
     // Nothing of the first client stays, not even a colour in a row that is gone.
     QCOMPARE(quotes->cellBackColor(1, 0), GridPaint::kBandOdd);
 
@@ -244,7 +289,7 @@ void TestViewClient::secondClientLeavesNoRowsOfTheFirst() {
     clickCell(grid(screen, "GridList"), 1, 0);
     QVERIFY(history(screen, 0)->isVisible());
     QCOMPARE(history(screen, 0)->Rows(), 4);
-    QCOMPARE(history(screen, 0)->Cols(), 3);
+    QCOMPARE(history(screen, 0)->Cols(), 4);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -258,10 +303,10 @@ void TestViewClient::clientsSharingADocumentShowTheirOwnHistory() {
     QVERIFY(screen);
     clickCell(grid(screen, "GridList"), rowOf(screen, "BERTA SOL", "555"), 0);
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("VENTANA DE BERTA"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("VENTANA DE BERTA"));
     clickCell(grid(screen, "GridList"), rowOf(screen, "MARTA GIL", "555"), 0);
     QCOMPARE(history(screen, 2)->Rows(), 2);
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DE MARTA"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("PUERTA DE MARTA"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -291,15 +336,15 @@ void TestViewClient::longTextsKeepEveryNumberInView() {
     clickCell(clients, 1, 0);
     for (int which = 0; which < 3; ++which) {
         FlexGrid* shown = history(screen, which);
-        const QString out = GridView::columnsOutOfView(shown, {1, 2, 3});
+        const QString out = GridView::columnsOutOfView(shown, {0, 2, 3, 4});
         if (which == 0)
-            QVERIFY2(GridView::columnsOutOfView(shown, {1, 2}).isEmpty(), qPrintable(out));
+            QVERIFY2(GridView::columnsOutOfView(shown, {0, 2, 3}).isEmpty(), qPrintable(out));
         else
             QVERIFY2(out.isEmpty(), qPrintable(out));
-        QCOMPARE(GridView::toolTipOver(shown, 1, 0), job);
-        QCOMPARE(shown->TextMatrix(1, 0), job);
+        QCOMPARE(GridView::toolTipOver(shown, 1, 1), job);
+        QCOMPARE(shown->TextMatrix(1, 1), job);
     }
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 2), QStringLiteral("12499000000"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 3), QStringLiteral("12499000000"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -339,8 +384,149 @@ void TestViewClient::longListReadsItsRowsAsTheyComeInSight() {
     clickCell(clients, 150, 8);
     QCOMPARE(label(screen, "Lbltittledescrip")->text(),
              QStringLiteral("Historial del Cliente:   CLIENTE 150"));
-    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DEL ÚLTIMO"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 1), QStringLiteral("PUERTA DEL ÚLTIMO"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+// The buttons act only while a project is chosen: a click on its row, or the keyboard entering
+// the list, which stands on its first row; another client's history chooses nothing.
+void TestViewClient::documentButtonsActOnTheChosenProject() {
+    Stored stored;
+    QVERIFY(stored.screen);
+    QVERIFY(QTest::qWaitForWindowActive(stored.shop.main));
+    const QStringList names{"BtnDocumentsProjects", "BtnPrintProjects", "BtnOpenProjects"};
+    for (const QString& name : names) {
+        auto* pressed = stored.screen->findChild<QPushButton*>(name);
+        QVERIFY2(pressed && pressed->isVisible() && !pressed->isEnabled(), qPrintable(name));
+    }
+    RecordingPrinter printer;
+    FlexGrid* invoices = history(stored.screen, 2);
+    invoices->setFocus(Qt::TabFocusReason);
+    QVERIFY(button(stored.screen, "BtnPrintProjects")->isEnabled());
+    QTest::keyClick(invoices, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button(stored.screen, "BtnDocumentsProjects"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(printer.jobs.size(), 1);
+    QCOMPARE(printer.jobs[0].title, QStringLiteral("Factura de venta N° 1"));
+
+    clickCell(grid(stored.screen, "GridList"), 1, 0);
+    QVERIFY(!button(stored.screen, "BtnPrintProjects")->isEnabled());
+    QVERIFY(!button(stored.screen, "BtnPrintQuotes")->isEnabled());
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
+}
+
+// "DOCUMENTOS" writes the workbooks and PDF from the stored rows; files already there are
+// replaced only after "Sí", and "No" (Enter's answer) keeps them as they are.
+void TestViewClient::documentsAgainAskBeforeReplacing() {
+    Stored stored;
+    QVERIFY(stored.screen);
+    RecordingPresenter& messages = stored.shop.program.messages();
+    const QString invoice = Documents::workbookPath(Documents::DocumentKind::Invoice, 1);
+    const QStringList files{invoice, Documents::pdfPath(Documents::DocumentKind::Invoice, 1),
+                            Documents::workbookPath(Documents::DocumentKind::CollectionAccount, 1),
+                            Documents::pdfPath(Documents::DocumentKind::CollectionAccount, 1)};
+    stored.press(2, 1, "BtnDocuments");
+    const Messages::Box written = messages.take();
+    QCOMPARE(written.icon, Messages::Icon::Information);
+    QVERIFY2(written.text.startsWith(
+                 QStringLiteral("Se escribieron de nuevo los documentos de la Factura N° 1:")),
+             qPrintable(written.text));
+    for (const QString& file : files)
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    const XlsxCells cells(invoice, Documents::kSheet);
+    QCOMPARE(cells.cell(QStringLiteral("N3")).number, 1.0);
+    QCOMPARE(cells.cell(QStringLiteral("C7")).text, QStringLiteral("ANA RUIZ"));
+    QCOMPARE(cells.cell(QStringLiteral("N25")).number, 2499000.0);
+
+    QFile edited(invoice);
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write("kept by the clerk");
+    edited.close();
+    messages.answer(Messages::Answer::No);
+    stored.press(2, 1, "BtnDocuments");
+    const Messages::Box question = messages.take();
+    QCOMPARE(question.buttons, Messages::Buttons::YesNo);
+    QCOMPARE(question.defaultAnswer, std::optional<Messages::Answer>(Messages::Answer::No));
+    QCOMPARE(question.text,
+             ProjectActions::replaceQuestion(QStringLiteral("la Factura N° 1"),
+                                             {QStringLiteral("FACTURAS/FACTURA_1.XLSX"),
+                                              QStringLiteral("FACTURAS/FACTURA_1.pdf"),
+                                              QStringLiteral("C_COBROS/C_Cobro_1_N1.XLSX"),
+                                              QStringLiteral("C_COBROS/C_Cobro_1_N1.pdf")}));
+    QCOMPARE(contents(invoice), QByteArray("kept by the clerk"));
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
+
+    messages.answer(Messages::Answer::Yes);
+    stored.press(2, 1, "BtnDocuments");
+    QCOMPARE(messages.take().icon, Messages::Icon::Question);
+    QCOMPARE(messages.take().icon, Messages::Icon::Information);
+    QCOMPARE(XlsxCells(invoice, Documents::kSheet).cell(QStringLiteral("N3")).number, 1.0);
+
+    // The quotation of the other grid: its own document.
+    stored.press(1, 1, "BtnDocuments");
+    QVERIFY(messages.take().text.contains(QStringLiteral("la Cotización N° 1")));
+    QVERIFY(QFile::exists(Documents::pdfPath(Documents::DocumentKind::Quotation, 1)));
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
+}
+
+void TestViewClient::missingTemplateIsReported() {
+    Stored stored(false);
+    QVERIFY(stored.screen);
+    stored.press(1, 1, "BtnDocuments");
+    const Messages::Box box = stored.shop.program.messages().take();
+    QCOMPARE(box.icon, Messages::Icon::Warning);
+    QVERIFY2(box.text.startsWith(
+                 QStringLiteral("No se pudieron escribir los documentos de la Cotización N° 1:")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(Documents::kQuotationTemplate), qPrintable(box.text));
+    QVERIFY(!QFile::exists(Documents::workbookPath(Documents::DocumentKind::Quotation, 1)));
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
+}
+
+void TestViewClient::printGoesToThePrinter() {
+    RecordingPrinter printer;
+    Stored stored;
+    QVERIFY(stored.screen);
+    stored.press(1, 1, "BtnPrint");
+    stored.press(2, 1, "BtnPrint");
+    QCOMPARE(printer.jobs.size(), 2);
+    QCOMPARE(printer.jobs[0].title, QStringLiteral("Cotización N° 1"));
+    QCOMPARE(printer.jobs[0].pages, 1);
+    QCOMPARE(printer.jobs[1].title, QStringLiteral("Factura de venta N° 1"));
+    QCOMPARE(printer.jobs[1].pages, 1);
+    // Printing writes no file.
+    QVERIFY(!QFile::exists(Documents::pdfPath(Documents::DocumentKind::Invoice, 1)));
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
+}
+
+// "ABRIR" hands the PDF to the desktop, the workbook where only that was written, and writes a
+// missing document first; without a program for it, the clerk is told where the file is.
+void TestViewClient::openHandsTheDocumentToTheDesktop() {
+    RecordingOpener opener;
+    Stored stored;
+    QVERIFY(stored.screen);
+    const QString pdf = Documents::pdfPath(Documents::DocumentKind::Invoice, 1);
+    const QString workbook = Documents::workbookPath(Documents::DocumentKind::Invoice, 1);
+    stored.press(2, 1, "BtnOpen");
+    QCOMPARE(opener.opened, QStringList{pdf});
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(QFile::exists(workbook));
+    // Only the document opened was written: the collection account was not asked for.
+    QVERIFY(!QFile::exists(Documents::pdfPath(Documents::DocumentKind::CollectionAccount, 1)));
+
+    QVERIFY(QFile::remove(pdf));
+    stored.press(2, 1, "BtnOpen");
+    QCOMPARE(opener.opened.last(), workbook);
+    QVERIFY(!QFile::exists(pdf));
+
+    opener.answer = DesktopOpening::Outcome::NoProgram;
+    stored.press(2, 1, "BtnOpen");
+    const Messages::Box box = stored.shop.program.messages().take();
+    QCOMPARE(box.icon, Messages::Icon::Warning);
+    QCOMPARE(box.text, DesktopOpening::noProgramText(workbook));
+    QVERIFY(box.text.contains(QStringLiteral("FACTURA_1.XLSX")));
+    VERIFY_NO_UNEXPECTED_BOXES(stored.shop.program);
 }
 
 QTEST_MAIN(TestViewClient)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -79,6 +80,19 @@ inline Documents::DocumentValues fullRecord(int lineCount = 3) {
     v.ivaRate = Amounts::Decimal{19, 0};
     v.workshop = workshop();
     return v;
+}
+
+// What pdftotext reads from a PDF, every run of blanks and line breaks made one blank; a note
+// in `error` when the tool cannot run.
+inline QString pdfText(const QString& path, QString* error, const QStringList& pages = {}) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), pages + QStringList{path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+        *error = QStringLiteral("pdftotext: %1 %2")
+                     .arg(tool.errorString(), QString::fromLocal8Bit(tool.readAllStandardError()));
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).simplified();
 }
 
 } // namespace DocumentSample

@@ -1,6 +1,7 @@
 #include "DocumentSample.h"
 #include "FlexGrid.h"
 #include "MenuCarpenter.h"
+#include "RecordingDesktop.h"
 #include "ScreenTestSupport.h"
 #include "TestProgram.h"
 #include "frmLogin.h"
@@ -113,6 +114,7 @@ private slots:
 };
 
 void TestClerkKeys::quotationWithTheKeyboardAlone() {
+    RecordingPrinter printer;
     Counter counter;
     QVERIFY(counter.ready());
 
@@ -179,6 +181,11 @@ void TestClerkKeys::quotationWithTheKeyboardAlone() {
     key(Qt::Key_Tab);
     VERIFY_AT(form, "BtnCreate");
     key(Qt::Key_Return);
+    // Stored: "IMPRIMIR" has the keyboard, and Enter prints before the screen closes.
+    VERIFY_AT(form, "BtnPrint");
+    key(Qt::Key_Return);
+    QCOMPARE(printer.jobs.size(), 1);
+    QCOMPARE(printer.jobs[0].title, QStringLiteral("Cotización N° 1"));
 
     const QVector<QVariantList> stored = counter.program.rows(
         "SELECT CampoType_Operator, Description, TimeOfManufacture, VR_Inputs FROM Project");

@@ -346,9 +346,17 @@ void TestProjectRecords::clientHistoryByKind() {
     for (qint64 row = 0; row < history->rowCount(); ++row)
         found << history->text(0, row);
     QCOMPARE(found, descriptions);
-    QCOMPARE(rowTexts(*history, 0).mid(1),
+    QCOMPARE(rowTexts(*history, 0).mid(1, 3),
              (QStringList{"2026-03-05", "2499000",
                           C_Project::stateForKind(kind == "All" ? kInvoice : kind)}));
+    // Then its number and its own Id.
+    for (qint64 row = 0; row < history->rowCount(); ++row) {
+        const qint64 id = history->number(5, row);
+        QCOMPARE(history->number(4, row),
+                 program.value("SELECT Id_Operator FROM Project WHERE Id = ?", {id}).toLongLong());
+        QCOMPARE(history->text(0, row),
+                 program.value("SELECT Description FROM Project WHERE Id = ?", {id}).toString());
+    }
 
     QCOMPARE(projects.Q_SearchProjectClient(8, kind), 0);
     QVERIFY(!projects.SearchProjectClient(8, kind));
