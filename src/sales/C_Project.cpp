@@ -178,9 +178,11 @@ qint64 C_Project::Q_Project(const QString& Type_operator) const {
 }
 
 qint64 C_Project::Next_Number(const QString& Type_operator) const {
-    return count(QStringLiteral("SELECT max(coalesce((SELECT Last FROM Project_Counter "
-                                "WHERE Kind = ?), 0), ") +
-                     kHighestStored + QStringLiteral(") + 1"),
+    const QString counter =
+        QStringLiteral("coalesce((SELECT Last FROM Project_Counter WHERE Kind = ?), 0)");
+    return count(QStringLiteral("SELECT ") +
+                     Db::dialect(consult()).greatest(counter, kHighestStored) +
+                     QStringLiteral(" + 1"),
                  {Type_operator, Type_operator});
 }
 
@@ -195,8 +197,10 @@ std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
     // otherwise make every later save of the kind collide with it).
     const std::optional<RecordArray> taken = transaction.select(
         {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, ") + kHighestStored +
-             QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = max(Last, ") +
-             kHighestStored + QStringLiteral(") + 1 RETURNING Last"),
+             QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = ") +
+             transaction.dialect().greatest(QStringLiteral("Project_Counter.Last"),
+                                            kHighestStored) +
+             QStringLiteral(" + 1 RETURNING Last"),
          {header.CampoType_Operator, header.CampoType_Operator, header.CampoType_Operator}});
     Header numbered = header;
     numbered.Id_Operator = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;

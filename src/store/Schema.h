@@ -17,6 +17,10 @@ QStringList tableNames();
 // passes it through here first.
 QString checkedTable(const QString& name);
 
+// Where the program's database is, for a message that begins with it: "El archivo <path>" or
+// "La base de datos «name» del servidor host:port".
+QString databaseDescription();
+
 // What the file in the database's place is, judged without changing a byte of it.
 enum class FileState {
     New,          // no file, zero bytes, or an SQLite file without tables: install a new one

@@ -1,3 +1,4 @@
+#include "C_Connections.h"
 #include "C_ValidateQuote.h"
 #include "Dates.h"
 #include "Schema.h"
@@ -95,7 +96,8 @@ void TestExpiryStatement::malformedDateIsNeverMarked() {
 
 void TestExpiryStatement::statementUsesTheOpenQuotationIndex() {
     TestProgram program;
-    const Db::Statement statement = C_ValidateQuote::expiryStatement(QDate::currentDate());
+    const Db::Statement statement = C_ValidateQuote::expiryStatement(
+        C_Connections().StringConnect_Access(), QDate::currentDate());
     QVariantList values = statement.values;
     const QVector<QVariantList> plan =
         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, values);

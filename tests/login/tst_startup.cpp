@@ -322,7 +322,7 @@ void TestStartup::startBesideAHeldWriteLock() {
     program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
     const qint64 due = addDueQuotation(program);
     Db::setBusyTimeout(300);
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     QVERIFY(other.held);
 
     QVERIFY(Startup::prepareDatabase());

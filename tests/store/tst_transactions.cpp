@@ -204,7 +204,7 @@ void TestTransactions::busyDatabaseHasItsOwnBox() {
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
                          "VALUES (1, 'ANA', 0, '10')"));
     Db::setBusyTimeout(100);
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     QVERIFY(other.held);
     if (work == QLatin1String("statement")) {
         QCOMPARE(Db::writeStatement(data(), {QStringLiteral("DELETE FROM Client"), {}}), QString());
@@ -227,7 +227,7 @@ void TestTransactions::busyDatabaseHasItsOwnBox() {
 
 void TestTransactions::quietWriteOnlyNotesTheBusyDatabase() {
     TestProgram program;
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     bool timedOut = false;
     QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'x'"), {}},
                                 {true, &timedOut, 50}),
