@@ -23,6 +23,9 @@ public:
     // A table named in an UPDATE or a FROM, read through the given index where the engine takes
     // such a hint (elsewhere the planner picks it by itself).
     virtual QString throughIndex(const QString& table, const QString& index) const = 0;
+    // The text expression compared exactly (case and accents), whatever its column's collation:
+    // "a = " + exact("?").
+    virtual QString exact(const QString& expression) const = 0;
     // True where the text expression is a real calendar day written yyyy-MM-dd.
     virtual QString isCalendarDay(const QString& expression) const = 0;
 

@@ -57,6 +57,9 @@ public:
     }
     // The planner picks the index by itself.
     QString throughIndex(const QString& table, const QString&) const override { return table; }
+    QString exact(const QString& expression) const override {
+        return expression + QStringLiteral(" COLLATE \"C\"");
+    }
     // A function of the schema (a cast to date fails on 2023-02-29 instead of answering).
     QString isCalendarDay(const QString& expression) const override {
         return QStringLiteral("Is_Calendar_Day(%1)").arg(expression);

@@ -238,6 +238,9 @@ public:
     QString throughIndex(const QString& table, const QString& index) const override {
         return QStringLiteral("%1 INDEXED BY %2").arg(table, index);
     }
+    QString exact(const QString& expression) const override {
+        return expression + QStringLiteral(" COLLATE BINARY");
+    }
     // date(x, '+0 days') gives x back only for a real calendar day written yyyy-MM-dd (it
     // moves 2023-02-29 on to March).
     QString isCalendarDay(const QString& expression) const override {

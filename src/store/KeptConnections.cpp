@@ -70,6 +70,8 @@ Lease::Lease(const QString& connectionString, Use use) {
     }
     m_key = connectionString;
     m_connection = it->second.connection.get();
+    // The wait follows the default, which may have changed since the connection was opened.
+    m_connection->setWaitLimit(-1);
     if (use == Use::Held) {
         it->second.held = true;
         m_held = true;

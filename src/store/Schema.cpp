@@ -130,7 +130,7 @@ void addProjectCounters(Db::WriteTransaction& transaction) {
         {QStringLiteral("SELECT coalesce(max(LastId), 0) FROM (SELECT max(Id) AS LastId "
                         "FROM Project WHERE CampoType_Operator IS NOT NULL "
                         "AND Id_Operator IS NOT NULL "
-                        "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1)"),
+                        "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1) shared"),
          {}});
     const qint64 lastShared = shared && !shared->isEmpty() ? shared->number(0, 0) : 0;
     // An index condition cannot take a bound value; the number is the program's own.

@@ -409,9 +409,8 @@ void TestPayments::writeFailureStoresNothing() {
     Invoices shop;
     QWidget* screen = shop.openScreen();
     QVERIFY(screen);
-    QVERIFY(shop.program.exec("CREATE TRIGGER refuse_line BEFORE UPDATE ON Project_Detail "
-                              "WHEN NEW.NumberProviderFact = '7003' "
-                              "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(shop.program.refuseChanges("refuse_line", "BEFORE UPDATE", "Project_Detail",
+                                       "NEW.NumberProviderFact = '7003'", "linea rechazada"));
     clickCell(grid(screen, "GridList_Project"), 1, 0);
     enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
     enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));

@@ -828,9 +828,8 @@ void TestInvoiceQuotation::savedQuotation() {
 
 void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     SaleProgram data;
-    QVERIFY(data.program.exec(
-        QStringLiteral("CREATE TRIGGER refuse_lines BEFORE INSERT ON Project_Detail "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    QVERIFY(data.program.refuseChanges("refuse_lines", "BEFORE INSERT", "Project_Detail", "",
+                                       "disk full"));
     QWidget* form = data.open(QStringLiteral("quotation"));
     QVERIFY(form);
     prepare(form);

@@ -118,8 +118,8 @@ void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     TestProgram program;
     const C_Project projects;
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
-    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "WHEN NEW.Quantity = '0' BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail",
+                                  "NEW.Quantity = '0'", "rechazada"));
     C_Project::Line refused = kLine.first();
     refused.Quantity = QStringLiteral("0");
     QVERIFY(!projects.Save_Project(invoice(), {refused}));

@@ -373,8 +373,8 @@ void TestSaleEasy::clientPickedAfterTheSearchIsNotCharged() {
 void TestSaleEasy::failedWriteStoresNothing() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail", "",
+                                  "linea rechazada"));
     ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();

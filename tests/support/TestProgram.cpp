@@ -71,6 +71,13 @@ public:
         settings.sync();
     }
 
+    bool databaseExists(const QString& name) const {
+        QSqlQuery query(QSqlDatabase::database(kAdmin, false));
+        return query.exec(
+                   QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name)) &&
+               query.next();
+    }
+
     QString newDatabaseName() {
         return QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_made);
     }
@@ -241,8 +248,10 @@ QVector<QVariantList> TestProgram::rows(const QString& sql, const QVariantList& 
     return withConnection(*this, kept, [&](QSqlDatabase db) {
         QVector<QVariantList> out;
         QSqlQuery query(db);
+        // A statement of the test that fails fails the test: its answer would be no answer.
         if (!runOn(query, sql, values))
-            qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+            QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(sql, query.lastError().text())),
+                         __FILE__, __LINE__);
         while (query.next()) {
             QVariantList row;
             for (int f = 0; f < query.record().count(); ++f)
@@ -272,6 +281,57 @@ bool TestProgram::exec(const QString& sql, const QVariantList& values) const {
                 : Db::dialect(C_Connections().StringConnect_Access()).identityPastStored(table);
         return past.isEmpty() || QSqlQuery(db).exec(past);
     });
+}
+
+bool TestProgram::removeDatabase() {
+    Db::closeConnections();
+    if (!m_directName.isEmpty()) {
+        QSqlDatabase::database(m_directName, false).close();
+        QSqlDatabase::removeDatabase(m_directName);
+        m_directName.clear();
+    }
+    if (!onServer())
+        return QFile::remove(databasePath());
+    TestServer::instance().run(
+        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+    return !databaseExists();
+}
+
+bool TestProgram::emptyDatabase() {
+    if (!removeDatabase())
+        return false;
+    if (onServer())
+        TestServer::instance().run(QStringLiteral("CREATE DATABASE %1").arg(m_serverDatabase));
+    return true;
+}
+
+bool TestProgram::databaseExists() const {
+    if (!onServer())
+        return QFile::exists(databasePath());
+    return TestServer::instance().databaseExists(m_serverDatabase);
+}
+
+bool TestProgram::addTrigger(const QString& name, const QString& when, const QString& table,
+                             const QString& condition, const QString& statement) const {
+    if (!onServer())
+        return exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN %5; END")
+                        .arg(name, when, table,
+                             condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
+                             statement));
+    return exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "%2; RETURN NEW; END $$")
+                    .arg(name, statement)) &&
+           exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                    .arg(name, when, table,
+                         condition.isEmpty() ? QString()
+                                             : QStringLiteral("WHEN (%1)").arg(condition)));
+}
+
+bool TestProgram::refuseChanges(const QString& name, const QString& when, const QString& table,
+                                const QString& condition, const QString& message) const {
+    return addTrigger(name, when, table, condition,
+                      onServer() ? QStringLiteral("RAISE EXCEPTION '%1'").arg(message)
+                                 : QStringLiteral("SELECT RAISE(ABORT, '%1')").arg(message));
 }
 
 bool TestProgram::setSchemaVersion(int version) const {

@@ -46,6 +46,24 @@ public:
     // counter, for a test. The caller opens it on the thread that uses it and removes it.
     QSqlDatabase otherConnection(const QString& name) const;
 
+    // The database goes, as a file deleted or a database dropped on the server; the program's
+    // connections to it are closed first.
+    bool removeDatabase();
+    bool databaseExists() const;
+    // The database as a workshop has it before the first start: no file, or an empty database
+    // on the server (the program's role may not make one).
+    bool emptyDatabase();
+
+    // A trigger for a test, on either engine: `when` is BEFORE or AFTER and the event
+    // ("BEFORE INSERT", "BEFORE UPDATE OF State_Project"); it fires for each row of `table` for
+    // which `condition` holds (on NEW; empty: always) and runs `statement`.
+    bool addTrigger(const QString& name, const QString& when, const QString& table,
+                    const QString& condition, const QString& statement) const;
+    // A trigger that refuses the change with `message`, as a failing disk or a refusing
+    // database would.
+    bool refuseChanges(const QString& name, const QString& when, const QString& table,
+                       const QString& condition, const QString& message) const;
+
     // The schema version the database says it has, as the engine stores it.
     bool setSchemaVersion(int version) const;
     int schemaVersion() const;
