@@ -24,18 +24,18 @@ inline InvoiceDraft sampleInvoice() {
     draft.daysText = QStringLiteral("10");
     draft.days = 10;
     draft.deliveryDate = draft.date.addDays(10);
-    qint64 neto = 0;
     for (int i = 0; i < kSampleLines; ++i) {
         const qint64 price = 1000 * (i + 1) + 333;
         const qint64 quantity = i % 4 + 1;
         draft.lines.append({QStringLiteral("LAMINA TRIPLEX %1").arg(i + 1),
                             QStringLiteral("9 MM 1.22 X 2.44 M"), price, quantity,
                             price * quantity});
-        neto += price * quantity;
     }
-    draft.totals = *InvoiceMath::compute(neto, {19, 0.3, 0.8}, true);
-    draft.deposit = draft.totals.suggestedDeposit;
-    draft.balance = draft.totals.total - draft.deposit;
+    draft.values = {*Amounts::decimal(QStringLiteral("19")),
+                    *Amounts::decimal(QStringLiteral("0.3")),
+                    *Amounts::decimal(QStringLiteral("0.8"))};
+    draft.requiresIva = true;
+    draft.deposit = draft.totals()->suggestedDeposit;
     return draft;
 }
 

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < rounds; ++i) {
-            v.number = QString::number(i % 20 + 1); // new files and replaced ones
+            v.number = i % 20 + 1; // new files and replaced ones
             const DocumentResult result = document.produce(v);
             if (!result.ok()) {
                 std::fprintf(stderr, "%s: %s\n", document.name, qPrintable(result.error));

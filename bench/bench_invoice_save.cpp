@@ -2,6 +2,8 @@
 // first without its documents and then with them, and runs the same inserts N times as one
 // transaction each in the sqlite3 command-line program, on a database of its own made the same
 // way. Prints the milliseconds one save takes and the ratio to the command-line transaction.
+#include "C_Connections.h"
+#include "Database.h"
 #include "DocumentSample.h"
 #include "InvoiceDraft.h"
 #include "ProgramFolder.h"
@@ -31,6 +33,7 @@ QString transactionScript(const InvoiceDraft& draft) {
     const QString next = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
                                         "WHERE CampoType_Operator = 'Factura')");
     QString sql = QStringLiteral("BEGIN IMMEDIATE;\n") +
+                  QStringLiteral("SELECT Id FROM Client WHERE Id = %1;\n").arg(h.Id_Client) +
                   QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
                                  "WHERE CampoType_Operator = 'Factura';\n");
     sql += QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
@@ -55,8 +58,10 @@ QString transactionScript(const InvoiceDraft& draft) {
         sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
                               "Measure, Quantity, VR_Unit, VR_Total) VALUES ((SELECT "
                               "last_insert_rowid()), 'Factura', %1, %2, %3, %4, %5);\n")
-                   .arg(quoted(line.Description), quoted(line.Measure), quoted(line.Quantity),
-                        quoted(line.VR_Unit), quoted(line.VR_Total));
+                   .arg(quoted(line.Description), quoted(line.Measure))
+                   .arg(line.Quantity)
+                   .arg(line.VR_Unit)
+                   .arg(line.VR_Total);
     return sql + QStringLiteral("COMMIT;\n");
 }
 
@@ -75,6 +80,15 @@ double runSqlite(const QString& sqlite, const QString& database, const QString& 
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The invoice's client, in a database of the program folder: a save checks that it is stored.
+bool addClient(const InvoiceDraft& draft) {
+    return Db::writeStatement(C_Connections().StringConnect_Access(),
+                              {QStringLiteral("INSERT INTO Client (Id, Name, Documents) "
+                                              "VALUES (?, ?, ?)"),
+                               {draft.client.id, draft.client.name, draft.client.document}}) ==
+           Db::kOk;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,13 +104,13 @@ int main(int argc, char* argv[]) {
     // The command-line program on a database of its own, made the same way.
     QTemporaryDir cliFolder;
     ProgramFolder::setPath(cliFolder.path());
-    if (!Schema::createDatabase())
+    if (!Schema::createDatabase() || !addClient(draft))
         return 1;
     const QString cliDatabase = ProgramFolder::databasePath();
 
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
-    if (!Schema::createDatabase())
+    if (!Schema::createDatabase() || !addClient(draft))
         return 1;
     const QString missing = DocumentSample::copyTemplates(folder.path());
     if (!missing.isEmpty()) {

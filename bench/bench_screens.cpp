@@ -5,7 +5,10 @@
 // price-list and user create screens as the lookups they call, each next to the whole-table
 // load and comparison that the screens did before; and the follow-up screens opened by their
 // menu commands: the client history with a click on the client of most projects, the
-// reconciliation with its open invoices, the profitability report with its views and chart.
+// reconciliation with its open invoices, the profitability report with its views and chart;
+// then every screen opened to its first paint, and the typical actions of the screens with
+// lists: "BUSCAR" of a client, the price grid filled, a line added, "FACTURAR" with its two
+// documents, a click on the open invoice with most lines.
 //   bench_screens [--rounds N] [--clients N] [--projects N]
 #include "BenchSupport.h"
 #include "C_CRUD_Provider.h"
@@ -17,13 +20,18 @@
 #include "MenuCarpenter.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
+#include "ScreenDriving.h"
 #include "frmLogin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,14 +40,11 @@
 
 namespace {
 
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
+using Drive::child;
+using Drive::clickCell;
+using Drive::kScreenCount;
+using Drive::kScreens;
+using Drive::readOption;
 
 double timed(const std::function<void()>& run) {
     QElapsedTimer timer;
@@ -120,37 +125,13 @@ struct Busiest {
 };
 
 Busiest busiestClient(const QString& folder) {
-    Busiest busiest;
-    const QString name = QStringLiteral("bench-busiest");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Bench::databaseIn(folder));
-        db.open();
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral(
-                "SELECT Client.Name, Client.Documents, count(Project.Id) AS n FROM Client "
-                "LEFT JOIN Project ON Project.Id_Client = Client.Id GROUP BY Client.Id "
-                "ORDER BY n DESC, Client.Id LIMIT 1")) &&
-            query.next()) {
-            busiest.name = query.value(0).toString();
-            busiest.document = query.value(1).toString();
-            busiest.projects = query.value(2).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return busiest;
-}
-
-// A left click on a data cell, pressed and released on the grid as the mouse does it.
-void clickCell(FlexGrid* grid, int row, int col) {
-    const QModelIndex index = grid->model()->index(row - 1, col);
-    grid->scrollTo(index);
-    const QPointF at = grid->visualRect(index).center();
-    const QPointF global = grid->viewport()->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
-    QApplication::sendEvent(grid->viewport(), &press);
-    QApplication::sendEvent(grid->viewport(), &release);
+    const QVariantList row = Drive::firstRow(
+        folder, QStringLiteral("SELECT Client.Name, Client.Documents, count(Project.Id) AS n FROM "
+                               "Client LEFT JOIN Project ON Project.Id_Client = Client.Id GROUP BY "
+                               "Client.Id ORDER BY n DESC, Client.Id LIMIT 1"));
+    if (row.size() < 3)
+        return {};
+    return {row.at(0).toString(), row.at(1).toString(), row.at(2).toLongLong()};
 }
 
 // Runs a menu command and lets the screen paint; the screen is the command's form.
@@ -178,6 +159,48 @@ double medianOpening(int rounds, MenuCarpenter* main, const QString& command, co
     return Bench::median(times);
 }
 
+// What the sales actions pick: the material and measure with most price-list entries.
+struct Priced {
+    QString material, measure;
+    int entries = 0;
+};
+
+Priced mostPriced(const QString& folder) {
+    const QVariantList row = Drive::firstRow(
+        folder,
+        QStringLiteral("SELECT TC_Inputs.Description, TC_Measure.Description, count(*) AS n FROM "
+                       "Suppliers_List_Prices S JOIN TC_Inputs ON TC_Inputs.Id = S.Id_TC_Inputs "
+                       "JOIN TC_Measure ON TC_Measure.Id = S.Id_TC_Measure GROUP BY "
+                       "S.Id_TC_Inputs, S.Id_TC_Measure ORDER BY n DESC LIMIT 1"));
+    if (row.size() < 3)
+        return {};
+    return {row.at(0).toString(), row.at(1).toString(), row.at(2).toInt()};
+}
+
+// The open invoice with most lines: its number and its lines.
+QPair<QString, int> longestOpenInvoice(const QString& folder) {
+    const QVariantList row = Drive::firstRow(
+        folder, QStringLiteral("SELECT P.Id_Operator, count(D.Id) AS n FROM Project P JOIN "
+                               "Project_Detail D ON D.Id_Project = P.Id WHERE "
+                               "P.CampoType_Operator = 'Factura' AND P.State_Project = 'inicial' "
+                               "GROUP BY P.Id ORDER BY n DESC, P.Id LIMIT 1"));
+    if (row.size() < 2)
+        return {};
+    return {row.at(0).toString(), row.at(1).toInt()};
+}
+
+// A choice in a drop-down list, as the mouse makes it.
+void choose(QComboBox* list, const QString& text) {
+    const int index = list->findText(text);
+    if (index < 0) {
+        std::fprintf(stderr, "%s does not list %s\n", qPrintable(list->objectName()),
+                     qPrintable(text));
+        std::exit(1);
+    }
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
 struct Figures {
     double openList = 0, nameList = 0, documentList = 0, createClick = 0;
     double lookup[4] = {0, 0, 0, 0}; // client, provider, price list, user
@@ -186,7 +209,101 @@ struct Figures {
     // The follow-up screens.
     double history = 0, historyClick = 0, payments = 0, profitability = 0;
     int historyClients = 0, historyRows = 0, openInvoices = 0, profitJobs = 0;
+    // Every screen opened, and the actions of the screens with lists.
+    double screen[kScreenCount] = {};
+    double clientSearch = 0, invoiceSearch = 0, priceGrid = 0, addLine = 0, save = 0;
+    double invoiceClick = 0;
+    int priceEntries = 0, invoiceLines = 0;
 };
+
+void measureScreens(Figures& f, MenuCarpenter* main, int rounds) {
+    for (int i = 0; i < kScreenCount; ++i)
+        f.screen[i] =
+            medianOpening(rounds, main, QString::fromLatin1(kScreens[i][0]), kScreens[i][1]);
+}
+
+// The client screen's and the invoice screen's "BUSCAR", the price grid, a line and the save.
+void measureSales(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
+    const Busiest busiest = busiestClient(folder);
+    const Priced priced = mostPriced(folder);
+    f.priceEntries = priced.entries;
+
+    QWidget* clients = openScreen(main, QStringLiteral("ClientChange"), "Client_Crud");
+    choose(child<QComboBox>(clients, "CbnSearch"), busiest.document);
+    f.clientSearch = medianOf(rounds, [&] { child<QPushButton>(clients, "BtnSearch")->click(); });
+    leaveScreen(clients);
+
+    QVector<double> searches, grids, lines, saves;
+    for (int round = 0; round < rounds; ++round) {
+        QWidget* invoice = openScreen(main, QStringLiteral("invoice"), "InvoiceAndQuotation");
+        choose(child<QComboBox>(invoice, "CbnSearch"), busiest.document);
+        searches << timed([&] {
+            child<QPushButton>(invoice, "BtnSearch")->click();
+            QApplication::processEvents();
+        });
+        child<QPlainTextEdit>(invoice, "TxtDescripProject")
+            ->setPlainText(QStringLiteral("COCINA INTEGRAL"));
+        choose(child<QComboBox>(invoice, "CbnImputs"), priced.material);
+        auto* measures = child<QComboBox>(invoice, "CbnMeasure");
+        grids << timed([&] {
+            choose(measures, priced.measure);
+            QApplication::processEvents();
+        });
+        FlexGrid* entries = child<FlexGrid>(invoice, "GridList_Input");
+        if (entries->Rows() - 1 != priced.entries) {
+            std::fprintf(stderr, "the price grid lists %d of %d entries\n", entries->Rows() - 1,
+                         priced.entries);
+            std::exit(1);
+        }
+        child<QLineEdit>(invoice, "TxtQuanty")->setText(QStringLiteral("3"));
+        lines << timed([&] {
+            clickCell(entries, entries->Rows() - 1, 0);
+            QApplication::processEvents();
+        });
+        child<QLineEdit>(invoice, "TxtDaysEnd")->setText(QStringLiteral("10"));
+        child<QLineEdit>(invoice, "TxtCast")->setText(QStringLiteral("1000"));
+        const int lineRows = child<FlexGrid>(invoice, "GridList_Operative")->Rows();
+        saves << timed([&] {
+            child<QPushButton>(invoice, "BtnCreate")->click();
+            QApplication::processEvents();
+        });
+        if (lineRows != 2 || !child<QPushButton>(invoice, "BtnCreate")->isHidden()) {
+            std::fprintf(stderr, "the invoice was not saved (%d lines): %s\n", lineRows - 1,
+                         qPrintable(child<QLabel>(invoice, "LblhelpGeneral")->text()));
+            std::exit(1);
+        }
+        leaveScreen(invoice);
+    }
+    f.invoiceSearch = Bench::median(searches);
+    f.priceGrid = Bench::median(grids);
+    f.addLine = Bench::median(lines);
+    f.save = Bench::median(saves);
+}
+
+// A click on the open invoice with most lines: its lines listed.
+void measureReconciliation(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
+    const QPair<QString, int> invoice = longestOpenInvoice(folder);
+    f.invoiceLines = invoice.second;
+    QWidget* payments = openScreen(main, QStringLiteral("EndProyect"), "PaymentsCredits");
+    FlexGrid* invoices = child<FlexGrid>(payments, "GridList_Project");
+    int row = 1;
+    while (row < invoices->Rows() && invoices->TextMatrix(row, 0) != invoice.first)
+        ++row;
+    if (row == invoices->Rows()) {
+        std::fprintf(stderr, "the reconciliation does not list invoice %s\n",
+                     qPrintable(invoice.first));
+        std::exit(1);
+    }
+    f.invoiceClick = medianOf(rounds, [&] {
+        clickCell(invoices, row, 0);
+        QApplication::processEvents();
+    });
+    if (child<FlexGrid>(payments, "GridList_Detail")->Rows() - 1 != invoice.second) {
+        std::fprintf(stderr, "the invoice's lines are not listed\n");
+        std::exit(1);
+    }
+    leaveScreen(payments);
+}
 
 void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
     const Busiest busiest = busiestClient(folder);
@@ -289,6 +406,9 @@ Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& pre
         f.table[i] = medianOf(rounds, [&] { tables[i](); });
     }
     measureFollowup(f, main, folder, rounds);
+    measureScreens(f, main, rounds);
+    measureSales(f, main, folder, rounds);
+    measureReconciliation(f, main, folder, rounds);
     main->close();
     return f;
 }
@@ -317,6 +437,12 @@ int main(int argc, char* argv[]) {
     const QString empty = dir.filePath(QStringLiteral("empty"));
     if (!Bench::prepare(workshop, empty, size))
         return 1;
+    // The invoice's documents are written from the templates of the program folder.
+    for (const QString& folder : {workshop, empty}) {
+        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
+            QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + QLatin1String(name),
+                        QDir(folder).filePath(QLatin1String(name)));
+    }
     const Figures e = measure(empty, rounds, presenter);
     const Figures w = measure(workshop, rounds, presenter);
 
@@ -344,5 +470,28 @@ int main(int argc, char* argv[]) {
                 w.openInvoices, w.payments, e.payments);
     std::printf("  profitability opened (%d invoices, 12 months) %7.1f ms | %6.1f ms\n",
                 w.profitJobs, w.profitability, e.profitability);
+    std::printf("every screen opened to its first paint, workshop | empty database "
+                "(goal: 100 ms and 3 times):\n");
+    auto line = [](const char* what, double work, double none) {
+        std::printf("  %-44s %7.1f ms | %6.1f ms  %4.1f times\n", what, work, none,
+                    none > 0 ? work / none : 0.0);
+    };
+    for (int i = 0; i < kScreenCount; ++i) {
+        const QString what = QStringLiteral("%1 (%2)").arg(QLatin1String(kScreens[i][1]),
+                                                           QLatin1String(kScreens[i][0]));
+        line(qPrintable(what), w.screen[i], e.screen[i]);
+    }
+    std::printf("typical actions, workshop | empty database (goal: 100 ms and 3 times):\n");
+    line("client screen \"BUSCAR\" (busiest client)", w.clientSearch, e.clientSearch);
+    line("invoice \"BUSCAR\" (busiest client)", w.invoiceSearch, e.invoiceSearch);
+    line(qPrintable(QStringLiteral("price grid filled (%1 entries)").arg(w.priceEntries)),
+         w.priceGrid, e.priceGrid);
+    line("a line added", w.addLine, e.addLine);
+    line("\"FACTURAR\" with its two documents", w.save, e.save);
+    line("click on the busiest client", w.historyClick, e.historyClick);
+    line(qPrintable(QStringLiteral("click on an invoice (%1 | %2 lines)")
+                        .arg(w.invoiceLines)
+                        .arg(e.invoiceLines)),
+         w.invoiceClick, e.invoiceClick);
     return 0;
 }

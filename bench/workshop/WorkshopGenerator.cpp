@@ -1,5 +1,6 @@
 #include "WorkshopGenerator.h"
 
+#include "Amounts.h"
 #include "InstallationData.h"
 #include "PasswordHash.h"
 #include "ProgramFolder.h"
@@ -395,8 +396,7 @@ private:
             m_entries.append(entry);
             if (!m_writer.run(insert, {id, measure.input, measure.id,
                                        m_random.between(1, std::max(1, m_size.providers)),
-                                       entry.description, QString::number(price), anyUser(),
-                                       iso(anyDay())}))
+                                       entry.description, price, anyUser(), iso(anyDay())}))
                 return false;
         }
         m_summary.priceEntries = m_size.priceEntries;
@@ -467,9 +467,9 @@ private:
                               kind,
                               QStringLiteral("N/A"),
                               QStringLiteral("N/A"),
-                              QStringLiteral("0"),
-                              QStringLiteral("0"),
-                              QStringLiteral("0"),
+                              0,
+                              0,
+                              0,
                               QVariant(),
                               QVariant(),
                               QVariant()};
@@ -484,24 +484,25 @@ private:
                     if (reconciled) {
                         const qint64 real = total * m_random.between(90, 110) / 100;
                         providerInvoice = QString::number(m_random.between(1000, 999999));
-                        paid = QString::number(real);
-                        difference = QString::number(total - real);
+                        paid = real;
+                        difference = total - real;
                     }
                     lineValues << ++lineId << id << kind << entry.description << entry.measure
-                               << QString::number(quantity) << QString::number(entry.price)
-                               << QString::number(total) << providerInvoice << paid << difference;
+                               << quantity << entry.price << total << providerInvoice << paid
+                               << difference;
                 }
             }
             if (!m_writer.run(lineInserts[lineValues.size() / 11], lineValues))
                 return false;
 
-            // The billing values of the installation data: labour 0.8, profit 0.3, IVA 19 %.
-            const qint64 labour = kind == kSale ? 0 : inputs * 8 / 10;
-            const qint64 profit = kind == kSale ? 0 : inputs * 3 / 10;
+            // The billing values of the installation data: labour 0.8, profit 0.3, IVA 19 %,
+            // priced as the program prices them.
+            const qint64 labour = kind == kSale ? 0 : *Amounts::times(inputs, {8, 1});
+            const qint64 profit = kind == kSale ? 0 : *Amounts::times(inputs, {3, 1});
             const qint64 subtotal = inputs + labour + profit;
-            const qint64 iva = subtotal * 19 / 100;
+            const qint64 iva = *Amounts::percentOf(subtotal, {19, 0});
             const qint64 total = kind == kSale ? m_random.between(10, 400) * 1000 : subtotal + iva;
-            const qint64 deposit = kind == kInvoice ? total / 2 : 0;
+            const qint64 deposit = kind == kInvoice ? Amounts::divided(total, 2) : 0;
             const QString description = kind == kSale
                                             ? m_random.pick(saleItems())
                                             : m_random.pick(jobs()) + m_random.pick(jobPlaces());

@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
     {
         frmLogin login;
         login.show();
+        // The first-user dialog, when there was one, took the keyboard with it as it closed.
+        login.activateWindow();
         result = app.exec();
     }
     // The kept connections close while the application still exists; the last one writes the

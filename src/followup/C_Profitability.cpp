@@ -1,55 +1,43 @@
 #include "C_Profitability.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
+#include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
 
-#include <cstdlib>
+#include <QMap>
 
 namespace {
 
 const QString kNoEntry = QStringLiteral("El insumo NO existe!!!");
 
 // A line's real value: the provider's invoice when the reconciliation stored one, else what
-// the line was invoiced at. Amounts are stored as plain digits.
+// the line was invoiced at. Amounts are whole-number columns; a line not reconciled holds none.
 const QString kLineReal =
-    QStringLiteral("CASE WHEN trim(COALESCE(Project_Detail.Vr_FactProvider, '')) = ''"
-                   " THEN CAST(Project_Detail.VR_Total AS INTEGER)"
-                   " ELSE CAST(Project_Detail.Vr_FactProvider AS INTEGER) END");
+    QStringLiteral("COALESCE(Project_Detail.Vr_FactProvider, Project_Detail.VR_Total)");
 
-// The closed invoices of the range. The index Project_Kind_State_Date serves it.
+// The closed invoices of the range, two bound dates. The index Project_Kind_State_Date serves
+// it.
 const QString kClosedInRange = QStringLiteral(" WHERE Project.CampoType_Operator = 'Factura'"
                                               " AND Project.State_Project = 'Cancelado'"
                                               " AND Project.CreateDate BETWEEN ? AND ?");
 
-// What the materials of one project really cost, found through Project_Detail_Project.
-QString realMaterialsOfProject() {
-    return QStringLiteral("(SELECT COALESCE(SUM(") + kLineReal +
-           QStringLiteral(
-               "), 0) FROM Project_Detail WHERE Project_Detail.Id_Project = Project.Id)");
+QString consult() {
+    return C_Connections().StringConnect_Access_consult();
 }
 
-std::optional<RecordArray> fetch(const QString& sql, const QDate& from, const QDate& to,
-                                 bool* none) {
+Db::ReadReport readReport() {
     Db::ReadReport report{kNoEntry};
     report.silentNoRow = true;
-    report.noRowSeen = none;
-    return Db::rowFetch(C_Connections().StringConnect_Access_consult(),
-                        {sql, {Dates::toStored(from), Dates::toStored(to)}}, report);
+    return report;
 }
 
-// Runs a view's statement and turns each row into an entry; an empty view when no row
-// matched, nullopt when the statement failed.
+// Turns each row into an entry; nullopt when the select failed.
 template <typename Entry, typename Read>
-std::optional<QVector<Entry>> view(const QString& sql, const QDate& from, const QDate& to,
-                                   Read read) {
-    bool none = false;
-    const std::optional<RecordArray> rows = fetch(sql, from, to, &none);
-    if (!rows) {
-        if (none)
-            return QVector<Entry>{};
+std::optional<QVector<Entry>> entries(const std::optional<RecordArray>& rows, Read read) {
+    if (!rows)
         return std::nullopt;
-    }
     QVector<Entry> out;
     out.reserve(int(rows->rowCount()));
     for (qint64 row = 0; row < rows->rowCount(); ++row)
@@ -66,6 +54,72 @@ C_Profitability::Amounts amountsAt(const RecordArray& rows, qint64 row, int firs
     amounts.profit = rows.number(first + 3, row);
     amounts.subtotal = rows.number(first + 4, row);
     return amounts;
+}
+
+std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read, const QDate& from,
+                                                      const QDate& to) {
+    // Each closed invoice joined with its lines, which are summed in the same pass: once per
+    // invoice, not once per view. A job whose client row is missing still counts, marked in
+    // place of the client's name.
+    const QString sql =
+        QStringLiteral("SELECT Project.Id_Operator,"
+                       " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
+                       " Project.CreateDate, Project.VR_Inputs, COALESCE(SUM(") +
+        kLineReal +
+        QStringLiteral("), 0), Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
+                       " FROM Project"
+                       " LEFT JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id"
+                       " LEFT JOIN Client ON Client.Id = Project.Id_Client") +
+        kClosedInRange +
+        QStringLiteral(" GROUP BY Project.Id, Client.Id"
+                       " ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
+    return entries<C_Profitability::Job>(
+        read.select({sql, {C_Project::kMissingClient, Dates::toStored(from), Dates::toStored(to)}}),
+        [](const RecordArray& rows, qint64 row) {
+            C_Profitability::Job job;
+            job.Id_Operator = rows.number(0, row);
+            job.client = rows.text(1, row);
+            job.date = Dates::fromStored(rows.text(2, row));
+            job.amounts = amountsAt(rows, row, 3);
+            return job;
+        });
+}
+
+std::optional<QVector<C_Profitability::Material>>
+readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to) {
+    const QString invoiced = QStringLiteral("SUM(Project_Detail.VR_Total)");
+    const QString real = QStringLiteral("SUM(Project_Detail.Vr_FactProvider)");
+    const QString sql =
+        QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, count(*), ") +
+        invoiced + QStringLiteral(", ") + real +
+        QStringLiteral(" FROM Project INNER JOIN Project_Detail"
+                       " ON Project_Detail.Id_Project = Project.Id") +
+        kClosedInRange +
+        QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL"
+                       " GROUP BY Project_Detail.Description, Project_Detail.Measure"
+                       " ORDER BY (") +
+        invoiced + QStringLiteral(" - ") + real +
+        QStringLiteral(") * 1.0 / count(*), Project_Detail.Description, Project_Detail.Measure");
+    return entries<C_Profitability::Material>(
+        read.select({sql, {Dates::toStored(from), Dates::toStored(to)}}),
+        [](const RecordArray& rows, qint64 row) {
+            C_Profitability::Material material;
+            material.description = rows.text(0, row);
+            material.measure = rows.text(1, row);
+            material.lines = rows.number(2, row);
+            material.invoiced = rows.number(3, row);
+            material.real = rows.number(4, row);
+            return material;
+        });
+}
+
+// One view read in a read transaction of its own.
+template <typename View, typename Read> std::optional<View> readAlone(Read read) {
+    Db::ReadTransaction transaction(consult());
+    std::optional<View> view = read(transaction);
+    if (!transaction.finish(readReport()))
+        return std::nullopt;
+    return view;
 }
 
 } // namespace
@@ -85,96 +139,59 @@ void C_Profitability::Amounts::add(const Amounts& other) {
 }
 
 qint64 C_Profitability::Material::averageDifference() const {
-    if (lines <= 0)
-        return 0;
-    const qint64 difference = invoiced - real;
-    qint64 quotient = difference / lines;
-    const qint64 twiceRest = 2 * std::llabs(difference % lines);
-    if (twiceRest > lines || (twiceRest == lines && quotient % 2 != 0))
-        quotient += difference < 0 ? -1 : 1;
-    return quotient;
+    return lines > 0 ? ::Amounts::divided(invoiced - real, lines) : 0;
 }
 
 std::optional<QVector<C_Profitability::Job>> C_Profitability::Charge_Jobs(const QDate& from,
                                                                           const QDate& to) const {
-    // A job whose client row is missing still counts in the totals.
-    const QString sql =
-        QStringLiteral("SELECT Project.Id_Operator, Client.Name, Project.CreateDate,"
-                       " Project.VR_Inputs, ") +
-        realMaterialsOfProject() +
-        QStringLiteral(", Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
-                       " FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client") +
-        kClosedInRange +
-        QStringLiteral(" ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
-    return view<Job>(sql, from, to, [](const RecordArray& rows, qint64 row) {
-        Job job;
-        job.Id_Operator = rows.number(0, row);
-        job.client = rows.text(1, row);
-        job.date = Dates::fromStored(rows.text(2, row));
-        job.amounts = amountsAt(rows, row, 3);
-        return job;
-    });
+    return readAlone<QVector<Job>>(
+        [&](Db::ReadTransaction& read) { return readJobs(read, from, to); });
 }
 
 std::optional<QVector<C_Profitability::Month>>
 C_Profitability::Charge_Months(const QDate& from, const QDate& to) const {
-    const QString sql = QStringLiteral("SELECT substr(Project.CreateDate, 1, 7) AS Month, count(*),"
-                                       " SUM(Project.VR_Inputs), SUM(") +
-                        realMaterialsOfProject() +
-                        QStringLiteral("), SUM(Project.VR_Labor), SUM(Project.VR_Winner),"
-                                       " SUM(Project.VR_Subtotal) FROM Project") +
-                        kClosedInRange + QStringLiteral(" GROUP BY Month ORDER BY Month");
-    return view<Month>(sql, from, to, [](const RecordArray& rows, qint64 row) {
-        Month month;
-        month.month = Dates::fromStored(rows.text(0, row) + QStringLiteral("-01"));
-        month.jobs = rows.number(1, row);
-        month.amounts = amountsAt(rows, row, 2);
-        return month;
-    });
+    const std::optional<QVector<Job>> jobs = Charge_Jobs(from, to);
+    if (!jobs)
+        return std::nullopt;
+    return monthsOf(*jobs);
 }
 
 std::optional<QVector<C_Profitability::Material>>
 C_Profitability::Charge_Materials(const QDate& from, const QDate& to) const {
-    const QString invoiced = QStringLiteral("SUM(CAST(Project_Detail.VR_Total AS INTEGER))");
-    const QString real = QStringLiteral("SUM(CAST(Project_Detail.Vr_FactProvider AS INTEGER))");
-    const QString sql =
-        QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, count(*), ") +
-        invoiced + QStringLiteral(", ") + real +
-        QStringLiteral(" FROM Project INNER JOIN Project_Detail"
-                       " ON Project_Detail.Id_Project = Project.Id") +
-        kClosedInRange +
-        QStringLiteral(" AND trim(COALESCE(Project_Detail.Vr_FactProvider, '')) <> ''"
-                       " GROUP BY Project_Detail.Description, Project_Detail.Measure"
-                       " ORDER BY (") +
-        invoiced + QStringLiteral(" - ") + real +
-        QStringLiteral(") * 1.0 / count(*), Project_Detail.Description, Project_Detail.Measure");
-    return view<Material>(sql, from, to, [](const RecordArray& rows, qint64 row) {
-        Material material;
-        material.description = rows.text(0, row);
-        material.measure = rows.text(1, row);
-        material.lines = rows.number(2, row);
-        material.invoiced = rows.number(3, row);
-        material.real = rows.number(4, row);
-        return material;
-    });
+    return readAlone<QVector<Material>>(
+        [&](Db::ReadTransaction& read) { return readMaterials(read, from, to); });
 }
 
-std::optional<C_Profitability::Report> C_Profitability::Charge_Report(const QDate& from,
-                                                                      const QDate& to) const {
+QVector<C_Profitability::Month> C_Profitability::monthsOf(const QVector<Job>& jobs) {
+    QMap<QDate, Month> byMonth;
+    for (const Job& job : jobs) {
+        const QDate first =
+            job.date.isValid() ? QDate(job.date.year(), job.date.month(), 1) : QDate();
+        Month& month = byMonth[first];
+        month.month = first;
+        ++month.jobs;
+        month.amounts.add(job.amounts);
+    }
+    return byMonth.values().toVector();
+}
+
+std::optional<C_Profitability::Report>
+C_Profitability::Charge_Report(const QDate& from, const QDate& to,
+                               const std::function<void()>& afterJobs) const {
     Report report;
     report.from = from;
     report.to = to;
-    std::optional<QVector<Job>> jobs = Charge_Jobs(from, to);
-    if (!jobs)
+    Db::ReadTransaction read(consult());
+    std::optional<QVector<Job>> jobs = readJobs(read, from, to);
+    if (afterJobs)
+        afterJobs();
+    // Nothing closed in the range: the other views are empty too.
+    std::optional<QVector<Material>> materials =
+        jobs && jobs->isEmpty() ? QVector<Material>{} : readMaterials(read, from, to);
+    if (!read.finish(readReport()) || !jobs || !materials)
         return std::nullopt;
     report.jobs = std::move(*jobs);
-    if (report.jobs.isEmpty())
-        return report; // nothing closed in the range: the other views are empty too
-    std::optional<QVector<Month>> months = Charge_Months(from, to);
-    std::optional<QVector<Material>> materials = months ? Charge_Materials(from, to) : std::nullopt;
-    if (!months || !materials)
-        return std::nullopt;
-    report.months = std::move(*months);
+    report.months = monthsOf(report.jobs);
     report.materials = std::move(*materials);
     for (const Job& job : report.jobs)
         report.totals.add(job.amounts);

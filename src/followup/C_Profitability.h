@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // What the closed invoices really earned: the profit they were priced with against the
@@ -12,8 +13,9 @@
 // reconciliation stored as the provider's invoice for it; a line without one counts at its
 // invoiced value, so an unknown cost never shows as a gain.
 //
-// Each view is one statement; finding nothing is an empty view, not a failure. A failure is
-// reported by the store and answers nullopt. Amounts are whole units in 64 bits.
+// The report reads its views in one read transaction, so they agree with each other whatever
+// another counter commits meanwhile. Finding nothing is an empty view, not a failure. A
+// failure is reported by the store and answers nullopt. Amounts are whole units in 64 bits.
 class C_Profitability {
 public:
     // The amounts every view sums: what was priced and what the materials really cost.
@@ -34,7 +36,7 @@ public:
 
     struct Job {
         qint64 Id_Operator = 0; // the invoice number
-        QString client;
+        QString client;         // C_Project::kMissingClient when the client row is gone
         QDate date;
         Amounts amounts;
     };
@@ -67,7 +69,8 @@ public:
         bool isEmpty() const { return jobs.isEmpty(); }
     };
 
-    // The closed invoices dated from `from` to `to`, both included, by date and number.
+    // The closed invoices dated from `from` to `to`, both included, by date and number; each
+    // invoice's lines are summed once.
     std::optional<QVector<Job>> Charge_Jobs(const QDate& from, const QDate& to) const;
     // The same summed per calendar month, oldest first; months without a job are left out.
     std::optional<QVector<Month>> Charge_Months(const QDate& from, const QDate& to) const;
@@ -75,8 +78,14 @@ public:
     // that fell shortest (lowest average difference) first.
     std::optional<QVector<Material>> Charge_Materials(const QDate& from, const QDate& to) const;
 
-    // The three views and the totals; nullopt when any of them failed.
-    std::optional<Report> Charge_Report(const QDate& from, const QDate& to) const;
+    // The three views and the totals from one snapshot of the database; nullopt when any of
+    // them failed. `afterJobs`, when given, runs between the reading of the jobs and of the
+    // materials (where a test commits a reconciliation).
+    std::optional<Report> Charge_Report(const QDate& from, const QDate& to,
+                                        const std::function<void()>& afterJobs = {}) const;
+
+    // The jobs summed per calendar month, oldest first.
+    static QVector<Month> monthsOf(const QVector<Job>& jobs);
 
     // The columns of each view, as the screen and the exported workbook title them.
     static QStringList jobColumns();

@@ -19,20 +19,9 @@ QLabel* underlinedCaption(const QString& objectName, const QString& text, QWidge
 }
 
 QLabel* valueBox(const QString& objectName, QWidget* parent) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(objectName);
-    box->setAlignment(Qt::AlignCenter);
-    box->setFrameShape(QFrame::Box);
-    box->setLineWidth(1);
-    box->setAutoFillBackground(true);
-    QFont font = box->font();
+    QFont font = parent->font();
     font.setBold(true);
-    box->setFont(font);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, bgr(0xC0C0C0));
-    palette.setColor(QPalette::WindowText, bgr(0x400000));
-    box->setPalette(palette);
-    return box;
+    return FormParts::valueBox(objectName, parent, font, bgr(0xC0C0C0), bgr(0x400000));
 }
 
 void startNarrow(FlexGrid* grid) {

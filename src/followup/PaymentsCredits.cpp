@@ -1,9 +1,9 @@
 #include "PaymentsCredits.h"
 
 #include "Amounts.h"
-#include "C_General_Procedures.h"
 #include "C_Project.h"
 #include "Database.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
@@ -13,7 +13,9 @@
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +35,6 @@ const QString PaymentsCredits::kNotFinished =
     QStringLiteral("No guardo revisar insercion a la BD!");
 
 namespace {
-
-// The largest real value a line takes: a whole amount of twelve digits.
-constexpr qint64 kMaxReal = 999'999'999'999LL;
 
 // Places, in twips. The open invoices run along the top with "SALIR" on the right; the chosen
 // invoice fills the panel below: its heading on one line, the description, the lines, the
@@ -65,6 +64,9 @@ const QStringList kLineHeaders{
     QStringLiteral("Valor Total"),       QStringLiteral("Acción"),
     QStringLiteral("N° Fac. Proveedor"), QStringLiteral("Valor Factura"),
     QStringLiteral("valor Conciliado")};
+
+// The open invoices' field that holds the row's own Project.Id.
+constexpr int kFieldProjectId = 3;
 
 constexpr int kColInvoiced = 4;
 constexpr int kColAction = 5;
@@ -108,6 +110,7 @@ void PaymentsCredits::build() {
     place(title, kMargin, 90, kProjectsWidth, kRow);
     m_projects = new FlexGrid(this);
     m_projects->setObjectName(QStringLiteral("GridList_Project"));
+    m_projects->setTextColumn(1); // the client
     FollowupParts::startNarrow(m_projects);
     place(m_projects, kMargin, kProjectsTop, kProjectsWidth, kProjectsHeight);
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
@@ -124,6 +127,7 @@ void PaymentsCredits::build() {
           kPanelPad, kLinesTop - kRow, 4000, kRow);
     m_lines = new FlexGrid(m_description);
     m_lines->setObjectName(QStringLiteral("GridList_Detail"));
+    m_lines->setTextColumns({0, 1}); // material, measure
     FollowupParts::startNarrow(m_lines);
     place(m_lines, kPanelPad, kLinesTop, inner, kLinesHeight);
 
@@ -134,10 +138,25 @@ void PaymentsCredits::build() {
 
     connect(m_projects, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Project_Click(row); });
+    connect(m_projects, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Project_Click(row); });
     connect(m_lines, &FlexGrid::Click, this, [this](int row, int) { GridList_Detail_Click(row); });
+    connect(m_lines, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Detail_Click(row); });
     connect(m_in, &QPushButton::clicked, this, &PaymentsCredits::BtnIn_Click);
     connect(m_create, &QPushButton::clicked, this, &PaymentsCredits::BtnCreate_Click);
     connect(exit, &QPushButton::clicked, this, &PaymentsCredits::BtnExit_Click);
+
+    // Entries made for the chosen invoice are lost unless "FINALIZAR PROYECTO" stores them.
+    m_unsaved = new UnsavedWork(this, [this] {
+        return G_IdProject != 0 && std::any_of(m_lineEntries.cbegin(), m_lineEntries.cend(),
+                                               [](const Line& line) { return bool(line.entry); });
+    });
+
+    // The invoice, its line, the line's two boxes and "INGRESAR", then the closing.
+    QWidget* order[] = {m_projects, m_lines, m_real, m_factPro, m_in, m_create, exit};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void PaymentsCredits::buildHeader(QWidget* frame, int width) {
@@ -145,6 +164,7 @@ void PaymentsCredits::buildHeader(QWidget* frame, int width) {
     const int top = kPanelPad;
     m_client = FormParts::caption(QStringLiteral("LblClient"), QStringLiteral("CLIENTE:"), frame);
     place(m_client, left, top, 5200, kRow);
+    ElidedText::keep(m_client);
     m_number = captionedValue(frame, "Lblfature", QStringLiteral("FACTURA:"), "LblNumberFact",
                               left + 5300, top, 1250, 1150);
     m_total = captionedValue(frame, "Lbltitle_in", QStringLiteral("VALOR TOTAL"), "LblVallueTotal",
@@ -173,13 +193,13 @@ void PaymentsCredits::buildEntry(QWidget* frame, int width) {
     place(FormParts::caption(QStringLiteral("LblReal"), QStringLiteral("Vr Real"), frame),
           left + 8250, kEntryTop, 950, kRow);
     m_real = FormParts::field(QStringLiteral("TxtReal"), frame, true);
-    m_real->setMaxLength(15);
+    Fields::limitText(m_real, TextLimits::kCode);
     place(m_real, left + 9200, kEntryTop, 1800, kRow);
     place(FormParts::caption(QStringLiteral("LblFactPro"), QStringLiteral("N° Fact Proveedor"),
                              frame),
           left + 11100, kEntryTop, 2150, kRow);
     m_factPro = FormParts::field(QStringLiteral("TxtFactPro"), frame, true);
-    m_factPro->setMaxLength(20);
+    Fields::limitText(m_factPro, TextLimits::kCode);
     place(m_factPro, left + 13250, kEntryTop, 1300, kRow);
     m_in = whiteButton("BtnIn", "INGRESAR", frame);
     place(m_in, left + 14650, kEntryTop, width - 14650, kRow);
@@ -204,6 +224,7 @@ void PaymentsCredits::Form_Load() {
     m_description->hide();
     m_help->hide();
     fillProjects(true);
+    m_unsaved->remember();
 }
 
 void PaymentsCredits::fillProjects(bool warnWhenNone) {
@@ -225,12 +246,15 @@ void PaymentsCredits::fillProjects(bool warnWhenNone) {
             open = projects.Charge_GProject();
     }
     const qint64 rows = open ? std::min(count, open->rowCount()) : 0;
+    m_projectIds.clear();
+    m_projectIds.reserve(int(rows));
     m_projects->setRedraw(false);
     m_projects->setRows(int(rows) + 1);
     for (qint64 r = 0; r < rows; ++r) {
         for (int field = 0; field < 3; ++field)
             m_projects->setTextMatrix(int(r) + 1, field, open->text(field, r));
         m_projects->setTextMatrix(int(r) + 1, 3, QStringLiteral("BUSCAR"));
+        m_projectIds.append(open->number(kFieldProjectId, r));
     }
     m_projects->setRedraw(true);
     fitColumns(*m_projects);
@@ -240,19 +264,19 @@ void PaymentsCredits::fillProjects(bool warnWhenNone) {
 }
 
 void PaymentsCredits::GridList_Project_Click(int row) {
+    if (row < 1 || row > m_projectIds.size())
+        return;
     m_description->show();
     m_client->setText(QStringLiteral("CLIENTE: ") + m_projects->TextMatrix(row, 1));
-    const QString number = m_projects->TextMatrix(row, 0);
-    m_number->setText(number);
+    m_number->setText(m_projects->TextMatrix(row, 0));
+    // The row's own invoice, even when an older file gave another invoice the same number.
+    G_IdProject = m_projectIds.at(row - 1);
 
-    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(number.toLongLong());
+    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(G_IdProject);
     const bool found = invoice && !invoice->isEmpty();
     m_descripProject->setPlainText(found ? invoice->text(0, 0) : QString());
     m_total->setText(found ? Amounts::display(invoice->number(1, 0)) : QString());
     m_balance->setText(found ? Amounts::display(invoice->number(2, 0)) : QString());
-
-    G_IdProject = C_General_Procedures().Recover_Id(QStringLiteral("project"),
-                                                    QStringLiteral("Project"), number);
     // Each invoice is reconciled afresh: nothing entered for another one stays.
     fillLines();
     G_PosDetail = 0;
@@ -281,7 +305,7 @@ void PaymentsCredits::fillLines() {
         for (int field = 0; field < 5; ++field)
             m_lines->setTextMatrix(int(r) + 1, field, lines->text(field, r));
         m_lines->setTextMatrix(int(r) + 1, kColAction, QStringLiteral("CONCILIAR"));
-        m_lineEntries[int(r)].invoiced = Amounts::read(lines->text(kColInvoiced, r));
+        m_lineEntries[int(r)].invoiced = lines->number(kColInvoiced, r);
     }
     fitColumns(*m_lines);
     GridPaint::ColorsColumns(*m_lines, GridPaint::kBandEven, GridPaint::kBandOdd);
@@ -302,19 +326,19 @@ void PaymentsCredits::GridList_Detail_Click(int row) {
     // A line entered before comes back for correction.
     m_factPro->setText(line.entry ? line.entry->NumberProviderFact : QString());
     m_real->setText(line.entry ? QString::number(line.entry->real) : QString());
+    m_unsaved->remember();
 }
 
 std::optional<qint64> PaymentsCredits::realValue() {
-    const std::optional<double> typed = Amounts::parse(m_real->text());
-    const std::optional<qint64> whole = Amounts::rounded(m_real->text());
-    if (!typed || !whole || double(*whole) != *typed || *whole < 0 || *whole > kMaxReal)
+    const std::optional<qint64> real = Amounts::typed(m_real->text());
+    if (!real || !Amounts::isWhole(m_real->text()) || *real < 0)
         return std::nullopt;
-    return whole;
+    return real;
 }
 
 QString PaymentsCredits::realLimitText() {
     return QStringLiteral("El Vr Real debe ser un valor entero, sin decimales, de 0 a ") +
-           Amounts::display(kMaxReal) + QStringLiteral("!!!");
+           Amounts::display(Amounts::kLimit) + QStringLiteral("!!!");
 }
 
 void PaymentsCredits::BtnIn_Click() {
@@ -386,6 +410,7 @@ void PaymentsCredits::clearEntryBoxes() {
     m_factPro->clear();
     Fields::markFilled(m_real);
     Fields::markFilled(m_factPro);
+    m_unsaved->remember();
 }
 
 void PaymentsCredits::BtnCreate_Click() {
@@ -406,14 +431,18 @@ void PaymentsCredits::BtnCreate_Click() {
         stored > 0 ? projects.SearchDetailsProject_ID(G_IdProject) : std::nullopt;
     for (int r = 0; ids && r < m_lineEntries.size() && r < ids->rowCount(); ++r) {
         const Entry& entry = *m_lineEntries.at(r).entry;
-        reconciliations.append({ids->number(0, r), entry.NumberProviderFact,
-                                QString::number(entry.real), QString::number(entry.difference)});
+        reconciliations.append(
+            {ids->number(0, r), entry.NumberProviderFact, entry.real, entry.difference});
     }
-    if (projects.Finish_Reconciliation(G_IdProject, reconciliations) != Db::kOk) {
+    bool notOpen = false;
+    const bool finished =
+        projects.Finish_Reconciliation(G_IdProject, reconciliations, &notOpen) == Db::kOk;
+    if (finished)
+        HelpLabels::showSuccess(m_help, kFinished);
+    else
         HelpLabels::showRefusal(m_help, kNotFinished);
-        return;
-    }
-    HelpLabels::showSuccess(m_help, kFinished);
+    if (!finished && !notOpen)
+        return; // what was entered stays for another try
     // The closed invoice leaves the list at once and cannot be finished again.
     G_IdProject = 0;
     m_in->setEnabled(false);

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedWork;
 
 // The reconciliation of an open invoice: its lines are checked one by one against the
 // providers' invoices (invoice number and real value), the differences add up, and
@@ -74,6 +75,7 @@ private:
     QLabel* m_totalBought = nullptr;
     QLabel* m_totalDifference = nullptr;
     QLabel* m_help = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The invoice chosen last (0 before the first, and again once it is closed), its lines
     // with what has been entered for each, and the grid row of the line chosen last (0 until a
@@ -81,4 +83,6 @@ private:
     qint64 G_IdProject = 0;
     QVector<Line> m_lineEntries;
     int G_PosDetail = 0;
+    // The Project.Id of every row of the open invoices, row 1 first.
+    QVector<qint64> m_projectIds;
 };

@@ -22,6 +22,11 @@ public:
         m_book.setNumber(next(), value);
         return *this;
     }
+    // A whole number, an amount or a count, written digit for digit.
+    RowWriter& whole(qint64 value) {
+        m_book.setInteger(next(), value);
+        return *this;
+    }
     RowWriter& date(const QDate& value) {
         m_book.setDate(next(), value);
         return *this;
@@ -35,8 +40,8 @@ public:
         return value ? number(roundedMargin(*value)) : skip();
     }
     RowWriter& amounts(const C_Profitability::Amounts& a) {
-        number(double(a.invoicedMaterials)).number(double(a.realMaterials));
-        number(double(a.labour)).number(double(a.profit)).number(double(a.realProfit()));
+        whole(a.invoicedMaterials).whole(a.realMaterials);
+        whole(a.labour).whole(a.profit).whole(a.realProfit());
         return margin(a.realMargin());
     }
 
@@ -65,7 +70,14 @@ double roundedMargin(double margin) {
     return std::round(margin * 10.0) / 10.0;
 }
 
-SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
+SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
+                                    const Progress& progress) {
+    const qint64 total = report.jobs.size() + report.months.size() + report.materials.size() + 1;
+    qint64 done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, total);
+    };
     XlsxWorkbook book;
     SaleDocuments::DocumentResult failed;
     if (!book.create({kJobsSheet, kMonthsSheet, kMaterialsSheet}) ||
@@ -77,10 +89,11 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
     int row = 2;
     for (const C_Profitability::Job& job : report.jobs) {
         RowWriter(book, row++)
-            .number(double(job.Id_Operator))
+            .whole(job.Id_Operator)
             .text(job.client)
             .date(job.date)
             .amounts(job.amounts);
+        step();
     }
     RowWriter(book, row).text(kTotal).skip().skip().amounts(report.totals);
 
@@ -93,8 +106,9 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
     for (const C_Profitability::Month& month : report.months) {
         RowWriter(book, row++)
             .text(month.month.toString(QStringLiteral("yyyy-MM")))
-            .number(double(month.jobs))
+            .whole(month.jobs)
             .amounts(month.amounts);
+        step();
     }
 
     if (!book.selectSheet(kMaterialsSheet)) {
@@ -107,12 +121,16 @@ SaleDocuments::DocumentResult write(const C_Profitability::Report& report) {
         RowWriter(book, row++)
             .text(material.description)
             .text(material.measure)
-            .number(double(material.lines))
-            .number(double(material.invoiced))
-            .number(double(material.real))
-            .number(double(material.averageDifference()));
+            .whole(material.lines)
+            .whole(material.invoiced)
+            .whole(material.real)
+            .whole(material.averageDifference());
+        step();
     }
-    return SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+    SaleDocuments::DocumentResult result =
+        SaleDocuments::save(book, kFolder, fileName(report.from, report.to));
+    step();
+    return result;
 }
 
 } // namespace ProfitabilityWorkbook

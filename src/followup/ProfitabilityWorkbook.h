@@ -3,6 +3,8 @@
 #include "C_Profitability.h"
 #include "SaleDocuments.h"
 
+#include <functional>
+
 // The three profitability views written to one workbook, a sheet each ("Proyectos", "Meses",
 // "Materiales"), in the program folder's INFORMES folder. Amounts are numbers the spreadsheet
 // can add up; the jobs sheet ends with a row of totals.
@@ -20,6 +22,11 @@ QString fileName(const QDate& from, const QDate& to);
 // The real margin as it is shown and exported: rounded to one decimal.
 double roundedMargin(double margin);
 
-SaleDocuments::DocumentResult write(const C_Profitability::Report& report);
+// How far a write got: steps done of the total (a row each, then the saving of the file).
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Touches no widget and no database: it may run on a worker thread.
+SaleDocuments::DocumentResult write(const C_Profitability::Report& report,
+                                    const Progress& progress = {});
 
 } // namespace ProfitabilityWorkbook

@@ -76,6 +76,8 @@ void ViewClient::build() {
     place(exit, kWidth - kMargin - kExitWidth, 60, kExitWidth, 450);
     m_clients = new FlexGrid(this);
     m_clients->setObjectName(QStringLiteral("GridList"));
+    // Name, document type, address, e-mail and observations.
+    m_clients->setTextColumns({0, 1, 4, 5, 6});
     FollowupParts::startNarrow(m_clients);
     place(m_clients, kMargin, kClientsTop, inner, kClientsHeight);
 
@@ -118,6 +120,7 @@ void ViewClient::build() {
         History history;
         history.grid = new FlexGrid(m_description);
         history.grid->setObjectName(QString::fromLatin1(third.grid));
+        history.grid->setTextColumn(0); // the description
         FollowupParts::startNarrow(history.grid);
         place(history.grid, left, kHistoryTop, thirdWidth, historyHeight);
         history.strip = HelpLabels::makeMessageStrip(m_description);
@@ -131,6 +134,7 @@ void ViewClient::build() {
     }
 
     connect(m_clients, &FlexGrid::Click, this, [this](int row, int) { GridList_Click(row); });
+    connect(m_clients, &FlexGrid::Activated, this, [this](int row, int) { GridList_Click(row); });
     connect(exit, &QPushButton::clicked, this, &ViewClient::BtnExit_Click);
 }
 

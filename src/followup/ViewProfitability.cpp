@@ -1,6 +1,8 @@
 #include "ViewProfitability.h"
 
 #include "Amounts.h"
+#include "BackgroundExport.h"
+#include "Dates.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
 #include "FormParts.h"
@@ -50,6 +52,8 @@ constexpr int kLowerGridTop = kLowerTitleTop + kTitleHeight;
 constexpr int kLowerGridBottom = 9030;
 constexpr int kStripTop = 9120;
 
+const QString kExporting = QStringLiteral("Exportando el informe de rentabilidad...");
+
 const QDate kEarliest(2000, 1, 1);
 const QDate kLatest(2099, 12, 31);
 
@@ -63,10 +67,6 @@ constexpr int kJobMargin = 8;
 constexpr int kMonthRealProfit = 6;
 constexpr int kMonthMargin = 7;
 constexpr int kMaterialDifference = 5;
-
-QString shortDate(const QDate& date) {
-    return QLocale().toString(date, QStringLiteral("dd/MM/yyyy"));
-}
 
 QString margin(const std::optional<double>& value) {
     return value ? QLocale().toString(ProfitabilityWorkbook::roundedMargin(*value), 'f', 1)
@@ -86,10 +86,7 @@ QStringList amountCells(const C_Profitability::Amounts& a) {
 // The reconciliation screen's value box, in the larger type of this screen's totals.
 QLabel* valueBox(const QString& objectName, QWidget* parent) {
     QLabel* box = FollowupParts::valueBox(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(9.75, FormParts::Bold));
     return box;
 }
 
@@ -100,9 +97,7 @@ QDateEdit* dateBox(const QString& objectName, QWidget* parent) {
     box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     box->setDateRange(kEarliest, kLatest);
     box->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    box->setFont(font);
+    box->setFont(FormParts::verdana(10));
     return box;
 }
 
@@ -167,6 +162,8 @@ void ViewProfitability::build() {
     QPushButton* exportButton =
         FormParts::button(QStringLiteral("BtnExport"), QStringLiteral("EXPORTAR"), this);
     place(exportButton, 6400 + kButtonWidth + 150, kMargin, kButtonWidth, kRowHeight);
+    m_exportButton = exportButton;
+    m_export = new BackgroundExport(this, kExporting);
     QPushButton* exit = FormParts::button(QStringLiteral("BtnExit"), QStringLiteral("SALIR"), this);
     place(exit, kWidth - kMargin - kButtonWidth, kMargin, kButtonWidth, kRowHeight);
 
@@ -174,6 +171,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por proyecto"), this),
           kMargin, kTitleTop, kLeftWidth, kTitleHeight);
     m_jobs = grid(QStringLiteral("GridList_Jobs"), C_Profitability::jobColumns(), this);
+    m_jobs->setTextColumn(1); // the client
     place(m_jobs, kMargin, kGridTop, kLeftWidth, kJobsBottom - kGridTop);
 
     struct Total {
@@ -207,6 +205,7 @@ void ViewProfitability::build() {
                                            QStringLiteral("Rentabilidad por mes"), this),
           kMargin, kLowerTitleTop, kLeftWidth, kTitleHeight);
     m_months = grid(QStringLiteral("GridList_Months"), C_Profitability::monthColumns(), this);
+    m_months->setTextColumn(0); // the month's name
     place(m_months, kMargin, kLowerGridTop, kLeftWidth, kLowerGridBottom - kLowerGridTop);
 
     auto* chart = new QChart;
@@ -223,6 +222,7 @@ void ViewProfitability::build() {
           kRightLeft, kLowerTitleTop, kRightWidth, kTitleHeight);
     m_materials =
         grid(QStringLiteral("GridList_Materials"), C_Profitability::materialColumns(), this);
+    m_materials->setTextColumns({0, 1}); // material, measure
     place(m_materials, kRightLeft, kLowerGridTop, kRightWidth, kLowerGridBottom - kLowerGridTop);
 
     m_help = HelpLabels::makeMessageStrip(this);
@@ -272,7 +272,8 @@ void ViewProfitability::BtnSearch_Click() {
         return;
     }
     G_Report = std::move(report);
-    const QString range = QStringLiteral("entre el %1 y el %2").arg(shortDate(from), shortDate(to));
+    const QString range =
+        QStringLiteral("entre el %1 y el %2").arg(Dates::toShort(from), Dates::toShort(to));
     if (G_Report->isEmpty()) {
         HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
                                          QStringLiteral("."));
@@ -295,8 +296,9 @@ void ViewProfitability::fillJobs() {
     QVector<QStringList> rows;
     rows.reserve(G_Report->jobs.size());
     for (const C_Profitability::Job& job : G_Report->jobs)
-        rows.append(QStringList{QString::number(job.Id_Operator), job.client, shortDate(job.date)} +
-                    amountCells(job.amounts));
+        rows.append(
+            QStringList{QString::number(job.Id_Operator), job.client, Dates::toShort(job.date)} +
+            amountCells(job.amounts));
     fill(*m_jobs, rows, 3, {kJobRealProfit, kJobMargin});
     m_jobs->setColAlignment(0, Qt::AlignCenter);
     m_jobs->setColAlignment(2, Qt::AlignCenter);
@@ -384,13 +386,25 @@ void ViewProfitability::BtnExport_Click() {
                                    "canceladas."));
         return;
     }
-    const SaleDocuments::DocumentResult result = ProfitabilityWorkbook::write(*G_Report);
-    if (!result.ok()) {
-        HelpLabels::showRefusal(m_help, result.error);
+    // The worker writes its own copy: a new query meanwhile changes only what the screen shows.
+    const C_Profitability::Report report = *G_Report;
+    const bool started = m_export->start(
+        [report](const BackgroundExport::Progress& progress) {
+            return ProfitabilityWorkbook::write(report, progress);
+        },
+        [this](const SaleDocuments::DocumentResult& result) {
+            m_exportButton->setEnabled(true);
+            if (!result.ok()) {
+                HelpLabels::showRefusal(m_help, result.error);
+                return;
+            }
+            HelpLabels::showSuccess(m_help, QStringLiteral("Informe guardado en ") +
+                                                QDir::toNativeSeparators(result.path));
+        });
+    if (!started)
         return;
-    }
-    HelpLabels::showSuccess(m_help, QStringLiteral("Informe guardado en ") +
-                                        QDir::toNativeSeparators(result.path));
+    m_exportButton->setEnabled(false);
+    HelpLabels::showHelp(m_help, kExporting);
 }
 
 void ViewProfitability::BtnExit_Click() {

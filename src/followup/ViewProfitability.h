@@ -5,15 +5,17 @@
 #include <QWidget>
 #include <optional>
 
+class BackgroundExport;
 class FlexGrid;
 class QChartView;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 
 // "Rentabilidad de Proyectos": what the closed invoices of a date range earned, per job, per
 // month and per material, the monthly profit as priced against the real one in a bar chart,
 // and the three views exported to one workbook. The screen only shows the report it last
-// fetched; the export writes that same report.
+// fetched; the export writes that same report, on a worker thread.
 class ViewProfitability : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ private:
     FlexGrid* m_months = nullptr;
     FlexGrid* m_materials = nullptr;
     QChartView* m_chart = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    BackgroundExport* m_export = nullptr;
     QLabel* m_help = nullptr;
     QLabel* m_totalInvoiced = nullptr;
     QLabel* m_totalReal = nullptr;

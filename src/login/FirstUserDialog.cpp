@@ -2,8 +2,10 @@
 
 #include "C_Users.h"
 #include "Database.h"
+#include "FieldChecks.h"
 #include "InstallationData.h"
 #include "Pictures.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QFormLayout>
@@ -68,6 +70,8 @@ QLineEdit* FirstUserDialog::addField(const char* name, const QString& label, boo
     field->setAccessibleName(label);
     if (secret)
         field->setEchoMode(QLineEdit::Password);
+    const QByteArray kind(name);
+    Fields::limitText(field, kind == "TxtName" || secret ? TextLimits::kLine : TextLimits::kCode);
     m_fields << field;
     return field;
 }

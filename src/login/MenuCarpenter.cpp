@@ -2,14 +2,17 @@
 
 #include "C_General_Procedures.h"
 #include "Database.h"
+#include "FormParts.h"
 #include "MenuCommands.h"
 #include "Pictures.h"
 #include "ScreenCatalogue.h"
+#include "Screens.h"
 #include "Session.h"
 #include "Twips.h"
 #include "WallpaperPath.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,10 +74,7 @@ QLabel* statusValueLabel(const char* name, QWidget* parent) {
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setMinimumWidth(twips(2000));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(FormParts::verdana(11.25, FormParts::Bold));
     label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 64); background: transparent;"
                                         " border: 1px solid rgb(0, 0, 64); padding: 0 6px;"));
     return label;
@@ -83,9 +83,7 @@ QLabel* statusValueLabel(const char* name, QWidget* parent) {
 QLabel* statusCaption(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9.75);
-    label->setFont(font);
+    label->setFont(FormParts::verdana(9.75));
     label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
@@ -283,6 +281,15 @@ bool MenuCarpenter::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MenuCarpenter::closeEvent(QCloseEvent* event) {
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 QWidget* MenuCarpenter::openScreen(const QString& form) const {
     const QPointer<QMdiSubWindow> window = m_screens.value(form);
     return window ? window->widget() : nullptr;
@@ -318,6 +325,7 @@ void MenuCarpenter::runCommand(const MenuCommand& command) {
     applyCommand(form, command, [&window] { window->show(); });
     window->raise();
     m_area->setActiveSubWindow(window);
+    focusFirstField(form);
 }
 
 void MenuCarpenter::applyCommand(QWidget* form, const MenuCommand& command,

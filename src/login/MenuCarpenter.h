@@ -37,6 +37,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing the main window closes every screen first; a screen that keeps what was typed in
+    // it keeps the program open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void MDIForm_Load();

@@ -2,6 +2,7 @@
 
 #include "C_Users.h"
 #include "C_ValidateQuote.h"
+#include "FieldChecks.h"
 #include "FormParts.h"
 #include "Lookups.h"
 #include "MenuCarpenter.h"
@@ -9,6 +10,7 @@
 #include "PasswordHash.h"
 #include "Pictures.h"
 #include "Session.h"
+#include "TextLimits.h"
 #include "Twips.h"
 
 #include <QComboBox>
@@ -59,6 +61,7 @@ frmLogin::frmLogin(QWidget* parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    Fields::limitText(m_password, TextLimits::kLine);
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
     auto* ok = loginButton("cmdOK", QStringLiteral("Aceptar"), this);
@@ -173,6 +176,9 @@ void frmLogin::cmdOK_Click() {
 
     LoginSucceeded = true;
     hide();
+    // The keyboard goes with the work to the main window, also where no window manager
+    // hands it over.
+    m_main->activateWindow();
 }
 
 void frmLogin::cmdCancel_Click() {

@@ -11,7 +11,9 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Session.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -132,9 +134,12 @@ Admin_Users::Admin_Users(QWidget* parent)
         place(*row.markOut, kMarkLeft, top, kMarkWidth, kRowHeight);
         top += kRowStep;
     }
-    m_name->setMaxLength(255);
-    m_nick->setMaxLength(255);
-    m_phone->setMaxLength(255);
+    Fields::limitText(m_name, TextLimits::kLine);
+    Fields::limitText(m_nick, TextLimits::kCode);
+    Fields::limitText(m_document, TextLimits::kCode);
+    Fields::limitText(m_phone, TextLimits::kCode);
+    Fields::limitText(m_password, TextLimits::kLine);
+    Fields::limitText(m_password2, TextLimits::kLine);
 
     m_help = HelpLabels::makeMessageStrip(this);
     m_create = FormParts::button(QStringLiteral("BtnCreate"), QString(), this, true);
@@ -159,6 +164,7 @@ Admin_Users::Admin_Users(QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    m_unsaved = new UnsavedWork(this);
     Pictures::applyBackground(this);
     Form_Load();
 }
@@ -188,6 +194,7 @@ void Admin_Users::Form_Load() {
 
     fillFromTable(m_roll, QStringLiteral("TC_Rolls"), QStringLiteral("Charge"));
     choose(m_roll);
+    m_unsaved->remember();
 }
 
 void Admin_Users::fillSearchList(const QString& mode, int widthTwips) {
@@ -281,6 +288,7 @@ void Admin_Users::BtnSearch_Click() {
             break;
         }
     }
+    m_unsaved->remember();
 }
 
 void Admin_Users::CbnRoll_LostFocus() {
@@ -343,6 +351,7 @@ void Admin_Users::Insert() {
                            m_nick->text().toUpper(), m_phone->text().toUpper(),
                            m_password2->text()) == Db::kOk) {
         m_foundUser.reset();
+        m_unsaved->remember();
         succeed(kCreated);
     } else {
         refuse(kNotSaved);
@@ -359,6 +368,7 @@ void Admin_Users::Update() {
                               m_document->text().toUpper(), nick, m_phone->text().toUpper(),
                               m_password2->text()) == Db::kOk) {
         Session::instance().userRenamed(*m_foundUser, nick);
+        m_unsaved->remember();
         succeed(kChanged);
     } else {
         refuse(kNotSaved);

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // Creates users ("CREAR USUARIO") and changes the user a search found ("MODIFICAR USUARIO");
 // the public value Mode ("create" or "modify"), set by the menu, is the mode. Users are never
@@ -73,6 +74,7 @@ private:
     QPushButton* m_create = nullptr;
     QPushButton* m_exit = nullptr;
     QLabel* m_help = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The role a change stores.
     qint64 G_IdRolls = 0;

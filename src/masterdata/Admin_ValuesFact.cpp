@@ -1,5 +1,6 @@
 #include "Admin_ValuesFact.h"
 
+#include "Amounts.h"
 #include "C_OperativeVal.h"
 #include "Database.h"
 #include "FieldChecks.h"
@@ -7,7 +8,9 @@
 #include "HelpLabels.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -20,7 +23,9 @@ const QString Admin_ValuesFact::kSaved =
 const QString Admin_ValuesFact::kNotSaved =
     QStringLiteral("No actualizo revisar insercion a la BD!");
 const QString Admin_ValuesFact::kNotANumber =
-    QStringLiteral("Los valores señalados deben ser números, por ejemplo 19 o 0.85!");
+    QStringLiteral("Los valores señalados deben ser números de hasta %1 decimales, por ejemplo 19 "
+                   "o 0.85!")
+        .arg(Amounts::kDecimals);
 
 namespace {
 
@@ -74,6 +79,7 @@ Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)
         *row.edit = FormParts::field(QString::fromLatin1(row.field), this, true);
         place(*row.edit, kFieldLeft, top, kFieldWidth, kRowHeight);
         (*row.edit)->installEventFilter(this);
+        Fields::limitText(*row.edit, TextLimits::kCode);
         QLabel* unit = FormParts::caption(QString::fromLatin1(row.unit), QStringLiteral("%"), this);
         place(unit, kFieldLeft + kFieldWidth + 90, top, 300, kRowHeight);
         top += kRowStep;
@@ -95,6 +101,7 @@ Admin_ValuesFact::Admin_ValuesFact(QWidget* parent)
     setTabOrder(m_winner, save);
     setTabOrder(save, exit);
 
+    m_unsaved = new UnsavedWork(this);
     Pictures::applyBackground(this);
     Form_Load();
 }
@@ -106,6 +113,7 @@ void Admin_ValuesFact::Form_Load() {
     m_iva->setText(values->text(1, 0));
     m_labor->setText(values->text(3, 0));
     m_winner->setText(values->text(2, 0));
+    m_unsaved->remember();
 }
 
 bool Admin_ValuesFact::eventFilter(QObject* watched, QEvent* event) {
@@ -170,6 +178,7 @@ void Admin_ValuesFact::BtnCreate_Click() {
         m_iva->setText(values.at(0));
         m_labor->setText(values.at(1));
         m_winner->setText(values.at(2));
+        m_unsaved->remember();
         HelpLabels::showSuccess(m_help, kSaved);
     } else {
         HelpLabels::showRefusal(m_help, kNotSaved);

@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // The billing values screen: shows the IVA percentage, the labour factor and the profit
 // factor, and stores them again with "ACTUALIZAR".
@@ -16,7 +17,7 @@ public:
     // What the message strip says after a save that went through, and after one that failed.
     static const QString kSaved;
     static const QString kNotSaved;
-    // What it says when a value is no number.
+    // What it says when a value is no number the pricing can read exactly.
     static const QString kNotANumber;
 
 protected:
@@ -34,4 +35,5 @@ private:
     QLineEdit* m_labor = nullptr;
     QLineEdit* m_winner = nullptr;
     QLabel* m_help = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 };

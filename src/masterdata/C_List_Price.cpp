@@ -1,5 +1,6 @@
 #include "C_List_Price.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
@@ -148,9 +149,9 @@ qint64 C_List_Price::Q_Charge_List_View(qint64 provider, qint64 IndexInputs,
 }
 
 QString C_List_Price::Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 CbnMeasure,
-                                  const QString& TxtDescription, const QString& TxtValues,
+                                  const QString& TxtDescription, qint64 TxtValues,
                                   qint64 Id_User) const {
-    if (refuseWithoutUser(Id_User))
+    if (refuseWithoutUser(Id_User) || Amounts::refuseBeyondLimit({TxtValues}))
         return {};
     return Db::writeStatement(
         data(), {QStringLiteral("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, "
@@ -160,9 +161,9 @@ QString C_List_Price::Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 C
                   Dates::todayStored()}});
 }
 
-QString C_List_Price::Update_List(qint64 id, const QString& Description, const QString& VALUES,
+QString C_List_Price::Update_List(qint64 id, const QString& Description, qint64 VALUES,
                                   qint64 Id_User) const {
-    if (refuseWithoutUser(Id_User))
+    if (refuseWithoutUser(Id_User) || Amounts::refuseBeyondLimit({VALUES}))
         return {};
     return Db::writeStatement(
         data(), {QStringLiteral("UPDATE Suppliers_List_Prices SET Description = ?, Price = ?, "

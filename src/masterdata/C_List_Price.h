@@ -47,11 +47,10 @@ public:
     bool Entry_Exists(const QString& material, const QString& measure, const QString& provider,
                       const QString& description) const;
 
-    // "OK", or empty after a report. The price is stored as the text given.
+    // "OK", or empty after a report. The price is a whole amount within Amounts::kLimit;
+    // another is refused with a message.
     QString Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 CbnMeasure,
-                        const QString& TxtDescription, const QString& TxtValues,
-                        qint64 Id_User) const;
+                        const QString& TxtDescription, qint64 TxtValues, qint64 Id_User) const;
     // Material, measure and provider of an entry never change.
-    QString Update_List(qint64 id, const QString& Description, const QString& VALUES,
-                        qint64 Id_User) const;
+    QString Update_List(qint64 id, const QString& Description, qint64 VALUES, qint64 Id_User) const;
 };

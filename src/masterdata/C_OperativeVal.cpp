@@ -1,9 +1,8 @@
 #include "C_OperativeVal.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
-
-#include <QRegularExpression>
 
 std::optional<RecordArray> C_OperativeVal::SearchValuesOperatives() const {
     return Db::rowFetch(C_Connections().StringConnect_Access(),
@@ -23,17 +22,11 @@ QString C_OperativeVal::Update_AmdValues(const QString& iva, const QString& labo
          {iva, labor, Winner}});
 }
 
-std::optional<double> C_OperativeVal::number(const QString& stored) {
-    bool ok = false;
-    const double value = stored.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 std::optional<QString> C_OperativeVal::storedForm(const QString& typed) {
-    static const QRegularExpression decimal(QStringLiteral("^(\\d{1,9})(?:[.,](\\d{1,9}))?$"));
-    const QRegularExpressionMatch match = decimal.match(typed.trimmed());
-    if (!match.hasMatch())
+    QString text = typed.trimmed();
+    // The stored text keeps the decimals as typed ("0.30" stays "0.30").
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!Amounts::decimal(text))
         return std::nullopt;
-    return match.captured(2).isEmpty() ? match.captured(1)
-                                       : match.captured(1) + QLatin1Char('.') + match.captured(2);
+    return text;
 }

@@ -13,7 +13,9 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -60,16 +62,6 @@ constexpr int kActionLeft = 8200;
 constexpr int kActionWidth = 2700;
 constexpr int kExitWidth = 1500;
 
-QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
 // The marks along the right: they wrap into the column they are given.
 QLabel* mark(const QString& objectName, QWidget* parent, const QString& text) {
     QLabel* label = HelpLabels::makeMark(objectName, parent, text);
@@ -91,6 +83,7 @@ PartyScreen::PartyScreen(PartyScreenSetup setup, QWidget* parent)
     buildSearchBar();
     buildBody();
     buildFooter();
+    m_unsaved = new UnsavedWork(this);
 
     setTabOrder(m_byDocument, m_byName);
     setTabOrder(m_byName, m_search);
@@ -176,8 +169,8 @@ void PartyScreen::buildBody() {
     int top = 60;
     for (const Row& row : rows) {
         const bool last = row.field == m_observations;
-        place(fieldCaption(QString::fromLatin1(row.caption), QString::fromUtf8(row.captionText),
-                           m_body),
+        place(FormParts::fieldCaption(QString::fromLatin1(row.caption),
+                                      QString::fromUtf8(row.captionText), m_body),
               kCaptionLeft, top, kCaptionWidth, kFieldHeight);
         place(row.field, kFieldLeft, top, row.width, last ? kObservationsHeight : kFieldHeight);
         top += rowStep;
@@ -204,6 +197,12 @@ void PartyScreen::buildBody() {
     }
 
     Fields::keepNumeric(m_document); // TxtDocument_Change
+    Fields::limitText(m_name, TextLimits::kLine);
+    Fields::limitText(m_document, TextLimits::kCode);
+    Fields::limitText(m_phone, TextLimits::kCode);
+    Fields::limitText(m_address, TextLimits::kLine);
+    Fields::limitText(m_email, TextLimits::kLine);
+    Fields::limitText(m_observations, TextLimits::kNote);
 }
 
 void PartyScreen::buildFooter() {
@@ -221,6 +220,7 @@ void PartyScreen::buildFooter() {
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("GridList"));
+    m_grid->setTextColumns({0, 3, 4, 5}); // name, address, e-mail, observations
     const int gridTop = m_setup.loadHeightTwips - 60;
     place(m_grid, kMargin, gridTop, m_setup.widthTwips - 2 * kMargin,
           m_setup.gridHeightTwips - gridTop - kMargin);
@@ -243,6 +243,7 @@ void PartyScreen::Form_Load() {
         m_grid->setTextMatrix(0, col, headers[col]);
     fitColumns(*m_grid);
     m_grid->hide();
+    m_unsaved->remember();
 }
 
 void PartyScreen::Opdoc_Click() {
@@ -298,6 +299,7 @@ void PartyScreen::BtnSearch_Click() {
 
     if (m_mode == Action::Delete)
         block();
+    m_unsaved->remember();
 }
 
 namespace {
@@ -443,6 +445,7 @@ void PartyScreen::clear() {
     FormParts::choose(m_search);
     FormParts::choose(m_type);
     m_loadedId = 0;
+    m_unsaved->remember();
 }
 
 void PartyScreen::block() {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedWork;
 
 // What makes the client screen and the provider screen differ: texts, sizes and the record
 // operations. Everything else is the one PartyScreen below.
@@ -126,6 +127,7 @@ private:
     QPushButton* m_action = nullptr;
     QPushButton* m_exit = nullptr;
     FlexGrid* m_grid = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     QString G_IdDocument;
     qint64 m_loadedId = 0;

@@ -16,7 +16,9 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,9 +53,9 @@ bool unchosen(const QComboBox* list) {
     return list->currentText() == kChoose || list->currentText().isEmpty();
 }
 
-// A price as it is stored: the digits alone.
-QString storedPrice(const QString& shown) {
-    return Amounts::plain(Amounts::read(shown));
+// A price as it is stored: the whole number the field shows (the field takes no other).
+qint64 storedPrice(const QString& shown) {
+    return Amounts::read(shown);
 }
 
 void fillList(QComboBox* list, const std::optional<RecordArray>& rows, qint64 count, int field) {
@@ -145,7 +147,7 @@ void PriceListForm::build() {
         place(*row.markOut, kFieldLeft + row.width + 100, top, kMarkWidth, kRowHeight);
         top += kRowStep;
     }
-    m_txtDescription->setMaxLength(255);
+    Fields::limitText(m_txtDescription, TextLimits::kLine);
 
     const int stripTop = captureTop + panelHeight(2) + kGap;
     const int stripBottom = m_kind.openHeight - kGap;
@@ -161,6 +163,7 @@ void PriceListForm::build() {
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("GridList"));
+    m_grid->setTextColumns({0, 1, 2, 3}); // provider, material, measure, description
     place(m_grid, kMargin, m_kind.openHeight, inner,
           m_kind.gridHeight - m_kind.openHeight - kMargin);
 
@@ -177,6 +180,7 @@ void PriceListForm::build() {
     Fields::keepAmount(m_txtValues);
     connect(m_create, &QPushButton::clicked, this, &PriceListForm::BtnCreate_Click);
     connect(exit, &QPushButton::clicked, this, &PriceListForm::BtnExit_Click);
+    m_unsaved = new UnsavedWork(this);
 
     QWidget* order[] = {m_provider,       m_inputs,    m_measure, m_description, m_search,
                         m_txtDescription, m_txtValues, m_create,  exit};
@@ -214,6 +218,7 @@ void PriceListForm::Form_Load() {
     for (int col = 0; col < 5; ++col)
         m_grid->setTextMatrix(0, col, QString::fromUtf8(headers[col]));
     fitColumns(*m_grid);
+    m_unsaved->remember();
 }
 
 qint64 PriceListForm::materialPosition() const {
@@ -407,6 +412,7 @@ void PriceListForm::BtnSearch_Click() {
     m_txtDescription->setText(view.rows->text(3, 0));
     m_txtValues->setText(view.rows->text(4, 0));
     G_Id_Provider = view.rows->text(8, 0);
+    m_unsaved->remember();
 }
 
 void PriceListForm::Update() {
@@ -438,6 +444,7 @@ void PriceListForm::clear() {
         m_txtValues->setEnabled(false);
         G_Id_Provider.clear();
     }
+    m_unsaved->remember();
 }
 
 void PriceListForm::BtnExit_Click() {

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // The two price-list screens in one implementation: List_Price creates entries and lists
 // those created while it is open, List_PriceEdit fetches one provider's entry and changes
@@ -66,6 +67,7 @@ private:
     QPushButton* m_search = nullptr;
     QPushButton* m_create = nullptr;
     FlexGrid* m_grid = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The entry the last successful "BUSCAR" fetched (its Suppliers_List_Prices.Id).
     QString G_Id_Provider;

@@ -1,5 +1,6 @@
 #include "C_Project.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
@@ -30,11 +31,11 @@ qint64 count(const QString& sql, const QVariantList& values) {
     return Db::valueFetch(consult(), {sql, values}, {kNoReceipt});
 }
 
-// An open invoice is listed with its client: one without a stored client is left out.
-const QString kOpenInvoices =
-    QStringLiteral(" FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
-                   " WHERE Project.CampoType_Operator = 'Factura'"
-                   " AND Project.State_Project = 'inicial'");
+// An open invoice. The index Project_Kind_State_Number serves the open invoices in the order
+// of their numbers.
+const QString kOpenInvoice =
+    QStringLiteral("Project.CampoType_Operator = 'Factura' AND Project.State_Project = 'inicial'");
+const QString kOpenInvoices = QStringLiteral(" WHERE ") + kOpenInvoice;
 
 // The highest number stored for a kind, answered by the (kind, number) index.
 const QString kHighestStored = QStringLiteral(
@@ -63,6 +64,18 @@ Db::Statement insertLine(qint64 Id_Project, const QString& kind, const C_Project
              line.VR_Total}};
 }
 
+// An amount past the program's one limit is never stored.
+bool refuseBeyondLimit(const C_Project::Header& h, const QVector<C_Project::Line>& lines) {
+    if (Amounts::refuseBeyondLimit({h.VR_Inputs, h.VR_Labor, h.VR_Winner, h.VR_Subtotal, h.VR_Iva,
+                                    h.VR_Total, h.VR_Abono, h.VR_Saldo}))
+        return true;
+    for (const C_Project::Line& line : lines) {
+        if (Amounts::refuseBeyondLimit({line.Quantity, line.VR_Unit, line.VR_Total}))
+            return true;
+    }
+    return false;
+}
+
 // A project without a readable date would never expire nor show its day: it is not stored.
 bool refuseInvalidDate(const QDate& date) {
     if (date.isValid())
@@ -73,6 +86,13 @@ bool refuseInvalidDate(const QDate& date) {
 }
 
 } // namespace
+
+const QString C_Project::kMissingClient = QStringLiteral("(cliente eliminado)");
+const QString C_Project::kClientGone =
+    QStringLiteral("El cliente ya no existe: fue eliminado después de buscarlo. El proyecto no se "
+                   "guardó; busque el cliente de nuevo.");
+const QString C_Project::kNotOpen =
+    QStringLiteral("La factura ya no está abierta: otra conciliación la cerró. No se guardó nada.");
 
 QString C_Project::stateForKind(const QString& kind) {
     if (kind == QStringLiteral("Factura"))
@@ -98,14 +118,23 @@ QDate C_Project::screenDate(const QString& text) {
     return date;
 }
 
+Db::Statement C_Project::openInvoicesStatement() {
+    // A project whose client row is gone is still listed, with a mark for the name.
+    return {QStringLiteral("SELECT Project.Id_Operator,"
+                           " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
+                           " Project.VR_Total, Project.Id"
+                           " FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client") +
+                kOpenInvoices + QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id"),
+            {kMissingClient}};
+}
+
 std::optional<RecordArray> C_Project::Charge_GProject() const {
-    return fetch(QStringLiteral("SELECT Project.Id_Operator, Client.Name, Project.VR_Total") +
-                     kOpenInvoices + QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id"),
-                 {});
+    const Db::Statement statement = openInvoicesStatement();
+    return fetch(statement.sql, statement.values);
 }
 
 qint64 C_Project::Q_Charge_GProject() const {
-    return count(QStringLiteral("SELECT count(Project.Id)") + kOpenInvoices, {});
+    return count(QStringLiteral("SELECT count(*) FROM Project") + kOpenInvoices, {});
 }
 
 QString C_Project::Update_Project(qint64 id) const {
@@ -135,18 +164,15 @@ qint64 C_Project::Q_SearchDetailsProject(qint64 Id_Project) const {
                  {Id_Project});
 }
 
-std::optional<RecordArray> C_Project::DateProjectDetail(qint64 Id_Number) const {
+std::optional<RecordArray> C_Project::DateProjectDetail(qint64 Id_Project) const {
     return fetch(QStringLiteral("SELECT Project.Description, Project.VR_Total, Project.VR_Saldo"
-                                " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
-                                " WHERE Project.Id_Operator = ?"
-                                " AND Project.CampoType_Operator = 'Factura'"
-                                " ORDER BY Project.Id_Operator, Project.Id"),
-                 {Id_Number});
+                                " FROM Project WHERE Project.Id = ?"
+                                " AND Project.CampoType_Operator = 'Factura'"),
+                 {Id_Project});
 }
 
 QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProviderFact,
-                                        const QString& Vr_FactProvider,
-                                        const QString& Winner_Loser) const {
+                                        qint64 Vr_FactProvider, qint64 Winner_Loser) const {
     return Db::writeStatement(data(),
                               {QStringLiteral("UPDATE Project_Detail SET NumberProviderFact = ?, "
                                               "Vr_FactProvider = ?, Winner_Loser = ? "
@@ -188,40 +214,77 @@ qint64 C_Project::Next_Number(const QString& Type_operator) const {
 
 std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
                                                         const QVector<Line>& lines) const {
-    if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User))
+    if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User) ||
+        refuseBeyondLimit(header, lines))
         return std::nullopt;
-    Db::WriteTransaction transaction(data());
-    // Taking the number first holds the write lock from the start: a second counter waits here
-    // until this save is committed or rolled back (and then the number is free again). The
-    // counter never falls behind a number already stored (a row written by other means would
-    // otherwise make every later save of the kind collide with it).
-    const std::optional<RecordArray> taken = transaction.select(
-        {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, ") + kHighestStored +
-             QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = ") +
-             transaction.dialect().greatest(QStringLiteral("Project_Counter.Last"),
-                                            kHighestStored) +
-             QStringLiteral(" + 1 RETURNING Last"),
-         {header.CampoType_Operator, header.CampoType_Operator, header.CampoType_Operator}});
+    bool clientGone = false;
+    std::optional<qint64> id;
     Header numbered = header;
-    numbered.Id_Operator = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;
-    const std::optional<qint64> id = transaction.insert(insertProject(numbered));
-    for (const Line& line : lines)
-        transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));
-    if (transaction.commit() != Db::kOk || !id)
+    QString result;
+    {
+        Db::WriteTransaction transaction(data());
+        // The client the screen searched may have been deleted since. Once read here it can no
+        // longer go before the commit (the write lock taken at the start, or the row's own lock).
+        const std::optional<RecordArray> client =
+            transaction.select({QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = ?") +
+                                    transaction.dialect().keptUntilCommit(),
+                                {header.Id_Client}});
+        clientGone = client && client->isEmpty();
+        if (!clientGone) {
+            // A second counter waits for the write lock until this save is committed or rolled
+            // back (and then the number is free again). The counter never falls behind a number
+            // already stored (a row written by other means would otherwise make every later save
+            // of the kind collide with it).
+            const std::optional<RecordArray> taken = transaction.select(
+                {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, ") +
+                     kHighestStored +
+                     QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = ") +
+                     transaction.dialect().greatest(QStringLiteral("Project_Counter.Last"),
+                                                    kHighestStored) +
+                     QStringLiteral(" + 1 RETURNING Last"),
+                 {header.CampoType_Operator, header.CampoType_Operator,
+                  header.CampoType_Operator}});
+            numbered.Id_Operator = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;
+            id = transaction.insert(insertProject(numbered));
+            for (const Line& line : lines)
+                transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));
+            result = transaction.commit();
+        }
+    }
+    if (clientGone) {
+        Messages::show(kClientGone, Messages::Icon::Warning, Messages::Buttons::Ok,
+                       QStringLiteral("Error"));
+        return std::nullopt;
+    }
+    if (result != Db::kOk || !id)
         return std::nullopt;
     return Saved{*id, numbered.Id_Operator};
 }
 
-QString C_Project::Finish_Reconciliation(qint64 Id_Project,
-                                         const QVector<Reconciliation>& lines) const {
+QString C_Project::Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines,
+                                         bool* notOpen) const {
+    for (const Reconciliation& line : lines) {
+        if (Amounts::refuseBeyondLimit({line.Vr_FactProvider, line.Winner_Loser}))
+            return {};
+    }
+    bool closed = false;
     bool incomplete = false;
     QString result;
     {
         Db::WriteTransaction transaction(data());
+        // Another counter, or an earlier pass of this screen, may have closed the invoice since
+        // it was listed: a closed invoice is never reconciled again.
+        const std::optional<RecordArray> open = transaction.select(
+            {QStringLiteral("SELECT Project.Id FROM Project WHERE Project.Id = ? AND ") +
+                 kOpenInvoice,
+             {Id_Project}});
+        closed = open && open->isEmpty();
         const std::optional<RecordArray> stored =
-            transaction.select({QStringLiteral("SELECT Project_Detail.Id FROM Project_Detail "
-                                               "WHERE Project_Detail.Id_Project = ?"),
-                                {Id_Project}});
+            closed ? std::nullopt
+                   : transaction.select({QStringLiteral("SELECT Project_Detail.Id FROM "
+                                                        "Project_Detail WHERE "
+                                                        "Project_Detail.Id_Project = ?"),
+                                         {Id_Project}});
         if (stored) {
             QSet<qint64> storedIds;
             for (qint64 row = 0; row < stored->rowCount(); ++row)
@@ -231,7 +294,7 @@ QString C_Project::Finish_Reconciliation(qint64 Id_Project,
                 givenIds.insert(line.id);
             incomplete = givenIds != storedIds || givenIds.size() != lines.size();
         }
-        if (!incomplete) {
+        if (!closed && !incomplete) {
             // After a failed read every step is skipped and the commit reports it.
             for (const Reconciliation& line : lines)
                 transaction.exec(
@@ -245,9 +308,12 @@ QString C_Project::Finish_Reconciliation(qint64 Id_Project,
             result = transaction.commit();
         }
     }
-    if (incomplete) {
-        Messages::show(QStringLiteral("La conciliación debe incluir cada línea del proyecto una "
-                                      "sola vez; no se guardó."),
+    if (notOpen)
+        *notOpen = closed;
+    if (closed || incomplete) {
+        Messages::show(closed ? kNotOpen
+                              : QStringLiteral("La conciliación debe incluir cada línea del "
+                                               "proyecto una sola vez; no se guardó."),
                        Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "RecordArray.h"
 
 #include <QDate>
@@ -30,21 +31,30 @@ public:
         qint64 VR_Saldo = 0;
         qint64 Id_User = 0;
     };
-    // One line of a project, its values as texts.
+    // One line of a project: its texts, and its amounts as whole numbers.
     struct Line {
         QString Description;
         QString Measure;
-        QString Quantity;
-        QString VR_Unit;
-        QString VR_Total;
+        qint64 Quantity = 0;
+        qint64 VR_Unit = 0;
+        qint64 VR_Total = 0;
     };
-    // What reconciling one line writes.
+    // What reconciling one line writes: the provider's invoice number as typed, what the
+    // provider charged and the line's invoiced value less that.
     struct Reconciliation {
         qint64 id = 0; // Project_Detail.Id
         QString NumberProviderFact;
-        QString Vr_FactProvider;
-        QString Winner_Loser;
+        qint64 Vr_FactProvider = 0;
+        qint64 Winner_Loser = 0;
     };
+
+    // Shown in a list in place of the client's name when the project's client row is gone (an
+    // older file, or a client deleted by other means): the project stays listed.
+    static const QString kMissingClient;
+    // The refusal of a save whose client was deleted after it was searched.
+    static const QString kClientGone;
+    // The refusal of a reconciliation of an invoice that is no longer open.
+    static const QString kNotOpen;
 
     // The state a new project of the kind is stored with: "inicial", "valida", "Cancelado",
     // or empty for an unknown kind.
@@ -53,22 +63,27 @@ public:
     // taken in the century around today. ISO text is accepted too; invalid when unreadable.
     static QDate screenDate(const QString& text);
 
-    // Open invoices with their client: Id_Operator, client name, VR_Total, by number.
+    // Open invoices with their client: Id_Operator, client name (kMissingClient when the client
+    // row is gone), VR_Total, and the row's own Project.Id; by number. Every open invoice is
+    // listed, two that share a number (an older file may hold them) each with its own id.
     std::optional<RecordArray> Charge_GProject() const;
+    // The statement of Charge_GProject.
+    static Db::Statement openInvoicesStatement();
     qint64 Q_Charge_GProject() const;
     // Closes a project: its state becomes "Cancelado".
     QString Update_Project(qint64 id) const;
 
     // A project's lines in the order they were stored: Description, Measure, Quantity,
-    // VR_Unit, VR_Total; their keys in the same order; their number.
+    // VR_Unit, VR_Total (whole numbers; none where a value was set aside); their keys in the
+    // same order; their number.
     std::optional<RecordArray> SearchDetailsProject(qint64 Id_Project) const;
     std::optional<RecordArray> SearchDetailsProject_ID(qint64 Id_Project) const;
     qint64 Q_SearchDetailsProject(qint64 Id_Project) const;
 
-    // One invoice by its number: Description, VR_Total, VR_Saldo.
-    std::optional<RecordArray> DateProjectDetail(qint64 Id_Number) const;
+    // One invoice by its own Project.Id: Description, VR_Total, VR_Saldo.
+    std::optional<RecordArray> DateProjectDetail(qint64 Id_Project) const;
     QString Update_DatailProject(qint64 id, const QString& NumberProviderFact,
-                                 const QString& Vr_FactProvider, const QString& Winner_Loser) const;
+                                 qint64 Vr_FactProvider, qint64 Winner_Loser) const;
 
     // One client's projects of a kind, or of every kind for "All": Description, CreateDate
     // (ISO text), VR_Total, State_Project.
@@ -91,10 +106,13 @@ public:
     // kind is taken from the kind's counter as the transaction's first step, so two counters
     // saving at once get two numbers (header.Id_Operator is not used); the new row's own
     // Project.Id and that number come back. Nothing is stored, the number is given back and
-    // nullopt comes back (after a report) when any part fails or no user is logged in.
+    // nullopt comes back (after a report) when any part fails, no user is logged in or the
+    // client no longer exists (deleted by another counter after the screen searched it).
     std::optional<Saved> Save_Project(const Header& header, const QVector<Line>& lines) const;
     // Writes the reconciliation of every line of a project and closes it ("Cancelado") in one
-    // transaction. The lines must be exactly the project's lines; otherwise nothing is written.
+    // transaction. The project must still be an open invoice ("inicial"; `notOpen` tells when
+    // it was refused for that) and the lines exactly its lines; otherwise nothing is written.
     // "OK", or empty after a report.
-    QString Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines) const;
+    QString Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines,
+                                  bool* notOpen = nullptr) const;
 };

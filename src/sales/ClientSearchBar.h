@@ -37,6 +37,7 @@ public:
     explicit ClientSearchBar(QWidget* parent, const Layout& layout = kInvoiceLayout);
 
     QComboBox* list() const { return m_search; }
+    QPushButton* searchButton() const { return m_searchButton; }
     bool byName() const;
     // The search mode of the lookups: "Name" or "Doc".
     QString searchMode() const;

@@ -4,6 +4,7 @@
 #include "C_List_Price.h"
 #include "ClientSearchBar.h"
 #include "Dates.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "FormParts.h"
@@ -16,7 +17,9 @@
 #include "Messages.h"
 #include "Pictures.h"
 #include "Screens.h"
+#include "TextLimits.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -62,48 +65,25 @@ constexpr int kFieldHeight = 405;
 constexpr int kListHeight = 450;
 
 QLabel* heading(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    font.setUnderline(true);
-    label->setFont(font);
-    return label;
+    return FormParts::caption(objectName, text, parent,
+                              FormParts::verdana(10, FormParts::Bold | FormParts::Underline));
 }
 
 QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    QLabel* label = FormParts::fieldCaption(objectName, text, parent);
     label->setWordWrap(true);
     return label;
 }
 
 // A bordered, centred value label on white: the amounts, the date and the number.
 QLabel* valueLabel(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    return label;
+    return FormParts::valueBox(objectName, parent, FormParts::verdana(10, FormParts::Bold),
+                               Qt::white, Qt::black);
 }
 
 QLineEdit* clientField(const QString& objectName, QWidget* parent) {
     QLineEdit* field = FormParts::field(objectName, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    field->setFont(font);
+    field->setFont(FormParts::verdana(9));
     // Blocked fields read as blocked: greyed, their text still legible.
     QPalette palette = field->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
@@ -116,9 +96,7 @@ QPlainTextEdit* textArea(const QString& objectName, QWidget* parent) {
     auto* area = new QPlainTextEdit(parent);
     area->setObjectName(objectName);
     area->setTabChangesFocus(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(9);
-    area->setFont(font);
+    area->setFont(FormParts::verdana(9));
     QPalette palette = area->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -178,6 +156,7 @@ void InvoiceAndQuotation::build() {
 
     m_info = heading(QStringLiteral("LbltittleInfo"), QString(), this);
     place(m_info, kMargin, 690, kLeftWidth, kHeadingHeight);
+    ElidedText::keep(m_info);
     m_descripTitle = heading(QStringLiteral("Lbltittledescrip"),
                              QStringLiteral("DESCRIPCIÓN DEL PROYECTO"), this);
     place(m_descripTitle, kRightLeft, 690, kRightWidth, kHeadingHeight);
@@ -199,10 +178,25 @@ void InvoiceAndQuotation::build() {
             &InvoiceAndQuotation::BtnCreateClient_Click);
     connect(m_exit, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnExit_Click);
     connect(m_create, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
+    m_unsaved = new UnsavedWork(this, [this] { return !m_stored && m_draft.liveLines() > 0; });
 
-    QWidget* order[] = {m_descripProject, m_inputs,  m_measure, m_quantity,     m_ivaYes, m_ivaNo,
-                        m_days,           m_deposit, m_create,  m_createClient, m_exit};
-    setTabOrder(m_bar->list(), m_descripProject);
+    // The order of the work: the client, the job, the materials with their quantity and the
+    // price grid (the arrow keys choose an entry, Enter adds it), the lines, the days and the
+    // deposit, then the save.
+    QWidget* order[] = {m_bar->searchButton(),
+                        m_descripProject,
+                        m_inputs,
+                        m_measure,
+                        m_quantity,
+                        m_inputGrid,
+                        m_ivaYes,
+                        m_ivaNo,
+                        m_lineGrid,
+                        m_days,
+                        m_deposit,
+                        m_create,
+                        m_createClient,
+                        m_exit};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -216,6 +210,9 @@ void InvoiceAndQuotation::buildClientBlock() {
     m_address = clientField(QStringLiteral("TxtAddress"), m_body);
     m_email = clientField(QStringLiteral("TxtEmail"), m_body);
     m_observations = textArea(QStringLiteral("TxtObservations"), m_body);
+    // A long document type, address or e-mail shows cut short, whole in its tooltip.
+    for (QLineEdit* field : {m_document, m_typeDocument, m_phone, m_address, m_email})
+        ElidedText::keep(field);
 
     place(fieldCaption(QStringLiteral("LblDocument"), QStringLiteral(" Documento"), m_body), 90, 90,
           1300, kFieldHeight);
@@ -239,14 +236,10 @@ void InvoiceAndQuotation::buildDescription() {
     m_description = MasterScreenParts::panel(QStringLiteral("FrmDescription"), this);
     place(m_description, kRightLeft, kClientTop, kRightWidth, kClientHeight);
     m_descripProject = textArea(QStringLiteral("TxtDescripProject"), m_description);
+    Fields::limitText(m_descripProject, TextLimits::kNote);
     place(m_descripProject, 90, 90, kRightWidth - 180, 1000);
     QLabel* title = heading(QStringLiteral("Lbltitle_in"), QString(), m_description);
-    title->setFont([] {
-        QFont font(QStringLiteral("Verdana"));
-        font.setPointSizeF(11);
-        font.setBold(true);
-        return font;
-    }());
+    title->setFont(FormParts::verdana(11, FormParts::Bold));
     place(title, 90, 1170, 2700, kFieldHeight);
     m_number = valueLabel(QStringLiteral("LblNumber"), m_description);
     place(m_number, 2880, 1170, 1500, kFieldHeight);
@@ -284,6 +277,7 @@ void InvoiceAndQuotation::buildCapture() {
 
     m_inputGrid = new FlexGrid(m_capture);
     m_inputGrid->setObjectName(QStringLiteral("GridList_Input"));
+    m_inputGrid->setTextColumns({0, 1, 2, 3}); // provider, material, measure, description
     place(m_inputGrid, 4900, 90, kFullWidth - 4900 - 90, kCaptureHeight - 180);
 
     auto* materials = new ListFocus(m_inputs);
@@ -295,6 +289,8 @@ void InvoiceAndQuotation::buildCapture() {
     Fields::keepNumeric(m_quantity); // TxtQuanty_Change
     connect(m_inputGrid, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Input_Click(row); });
+    connect(m_inputGrid, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Input_Click(row); });
 }
 
 void InvoiceAndQuotation::buildOperative() {
@@ -302,6 +298,7 @@ void InvoiceAndQuotation::buildOperative() {
     place(m_operative, kMargin, kOperativeTop, kFullWidth, kOperativeHeight);
     m_lineGrid = new FlexGrid(m_operative);
     m_lineGrid->setObjectName(QStringLiteral("GridList_Operative"));
+    m_lineGrid->setTextColumns({0, 1}); // description, measure
     place(m_lineGrid, 90, 90, 6600, kOperativeHeight - 180);
 
     const struct {
@@ -365,7 +362,13 @@ void InvoiceAndQuotation::buildOperative() {
 
     connect(m_lineGrid, &FlexGrid::Click, this,
             [this](int row, int) { GridList_Operative_Click(row); });
-    Fields::keepAmount(m_deposit);
+    connect(m_lineGrid, &FlexGrid::Activated, this,
+            [this](int row, int) { GridList_Operative_Click(row); });
+    // A deposit above the total is refused as it is typed; the balance is never negative.
+    Fields::keepAmount(m_deposit, [this](qint64 deposit) {
+        return deposit > m_draft.totals().value_or(InvoiceTotals{}).total ? depositAboveTotal()
+                                                                          : QString();
+    });
     connect(m_deposit, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
     Fields::keepNumeric(m_days);
     connect(m_days, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
@@ -395,6 +398,7 @@ void InvoiceAndQuotation::Form_Load() {
                              QStringLiteral("Valor Total"), QStringLiteral("Eliminar")});
     fitColumns(*m_lineGrid);
     m_ivaNo->setChecked(true);
+    m_unsaved->remember();
 }
 
 void InvoiceAndQuotation::setGType_operation(const QString& kind) {
@@ -489,7 +493,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
             m_inputGrid->setTextMatrix(row + 1, col, view->text(col, row));
         m_inputGrid->setTextMatrix(row + 1, 5, kAdd);
         m_entries.append(
-            {view->text(3, row), view->text(2, row), Amounts::read(view->text(4, row))});
+            {view->text(3, row), view->text(2, row), Amounts::stored(view->text(4, row))});
     }
     m_inputGrid->setColAlignment(4, Qt::AlignCenter);
     paintGrid(*m_inputGrid, kAdd);
@@ -506,26 +510,34 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
         askQuantity(QStringLiteral("El campo cantidad debe estar diligenciado!"));
         return;
     }
-    const std::optional<qint64> quantity = Amounts::rounded(m_quantity->text());
+    const std::optional<qint64> quantity = Amounts::typed(m_quantity->text());
     if (!quantity || *quantity < 1) {
         askQuantity(QStringLiteral("La cantidad debe ser un número entero mayor que cero!"));
         return;
     }
     const PriceEntry& entry = m_entries[row - 1];
-    const std::optional<qint64> total = InvoiceMath::lineTotal(*quantity, entry.price);
+    if (!entry.price) {
+        // A price the upgrade of an older database could not read as a whole number.
+        Messages::show(QStringLiteral("Esta entrada de la lista de precios no tiene un valor "
+                                      "válido; corríjalo en la lista de precios."),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+        return;
+    }
+    const std::optional<qint64> total = InvoiceMath::lineTotal(*quantity, *entry.price);
     if (!total) {
         tooLarge();
         return;
     }
     // The amounts first: a line whose totals cannot be computed is not added.
-    if (!Sum_Values(*total))
+    QVector<InvoiceLine> lines = m_draft.lines;
+    lines.append({entry.description, entry.measure, *entry.price, *quantity, *total});
+    if (!Sum_Values(lines))
         return;
 
-    m_draft.lines.append({entry.description, entry.measure, entry.price, *quantity, *total});
     const int line = m_lineGrid->Rows(); // Count_GOperative
     m_lineGrid->setRows(line + 1);
     const QString cells[] = {
-        entry.description,          entry.measure,           QString::number(entry.price),
+        entry.description,          entry.measure,           QString::number(*entry.price),
         QString::number(*quantity), QString::number(*total), kDelete};
     for (int col = 0; col < 6; ++col)
         m_lineGrid->setTextMatrix(line, col, cells[col]);
@@ -542,30 +554,32 @@ void InvoiceAndQuotation::GridList_Operative_Click(int row) {
         return;
     if (row < 1 || row > m_draft.lines.size())
         return;
-    InvoiceLine& line = m_draft.lines[row - 1];
-    if (line.deleted) {
+    if (m_draft.lines.at(row - 1).deleted) {
         Messages::show(QStringLiteral("El insumo fue eliminado!"), Messages::Icon::Warning,
                        Messages::Buttons::Ok, kInformation);
         return;
     }
-    if (!Sum_Values(-line.total))
+    QVector<InvoiceLine> lines = m_draft.lines;
+    lines[row - 1].deleted = true;
+    if (!Sum_Values(lines))
         return;
-    line.deleted = true;
     for (int col = 0; col < 5; ++col)
         m_lineGrid->setTextMatrix(row, col, QString());
 }
 
-bool InvoiceAndQuotation::Sum_Values(qint64 Value) {
+bool InvoiceAndQuotation::Sum_Values(const QVector<InvoiceLine>& lines) {
     const std::optional<BillingValues> values = InvoiceMath::readBillingValues();
     if (!values)
         return false;
-    const std::optional<InvoiceTotals> totals =
-        InvoiceMath::compute(m_draft.totals.neto + Value, *values, m_ivaYes->isChecked());
-    if (!totals) {
+    InvoiceDraft priced = m_draft;
+    priced.lines = lines;
+    priced.values = *values;
+    priced.requiresIva = m_ivaYes->isChecked();
+    if (!priced.totals()) {
         tooLarge();
         return false;
     }
-    m_draft.totals = *totals;
+    m_draft = priced;
     showTotals();
     m_quantity->clear();
     // The balance follows the total once a deposit was typed.
@@ -574,7 +588,7 @@ bool InvoiceAndQuotation::Sum_Values(qint64 Value) {
 }
 
 void InvoiceAndQuotation::showTotals() {
-    const InvoiceTotals& t = m_draft.totals;
+    const InvoiceTotals t = m_draft.totals().value_or(InvoiceTotals{});
     m_neto->setText(Amounts::display(t.neto));
     m_labor->setText(Amounts::display(t.labor));
     m_winner->setText(Amounts::display(t.winner));
@@ -584,28 +598,34 @@ void InvoiceAndQuotation::showTotals() {
     m_suggested->setText(Amounts::display(t.suggestedDeposit));
 }
 
-qint64 InvoiceAndQuotation::Rest_Sald(qint64 minuendo, qint64 Operator) {
-    return minuendo - Operator;
+QString InvoiceAndQuotation::depositAboveTotal() const {
+    return QStringLiteral("El abono no puede ser mayor que el total (%1)!")
+        .arg(Amounts::display(m_draft.totals().value_or(InvoiceTotals{}).total));
 }
 
 void InvoiceAndQuotation::showBalance() {
-    if (!m_depositTyped)
+    if (!m_depositTyped || !m_draft.isInvoice())
         return;
-    m_draft.balance = Rest_Sald(m_draft.totals.total, m_draft.deposit);
-    m_balance->setText(Amounts::display(m_draft.balance));
+    const std::optional<qint64> balance = m_draft.balance();
+    if (balance) {
+        m_balance->setText(Amounts::display(*balance));
+        if (m_depositAboveTotal) {
+            Fields::markFilled(m_deposit);
+            m_help->clear();
+            m_help->hide();
+        }
+    } else {
+        // A line deleted after the deposit was typed left the total below it: the balance
+        // shows nothing until the deposit is corrected, and the save refuses it.
+        m_balance->clear();
+        Fields::markEmpty(m_deposit, Fields::kEmptyRed);
+        refuse(depositAboveTotal());
+    }
+    m_depositAboveTotal = !balance;
 }
 
 void InvoiceAndQuotation::TxtCast_Change() {
-    const QString text = m_deposit->text();
-    const qint64 deposit = Amounts::read(text);
-    if (deposit < 0 || deposit > InvoiceMath::kMaxAmount) {
-        Messages::show(QStringLiteral("El abono debe estar entre 0 y ") +
-                           Amounts::display(InvoiceMath::kMaxAmount) + QStringLiteral("!"),
-                       Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error!"));
-        m_deposit->setText(text.left(text.size() - 1));
-        return;
-    }
-    m_draft.deposit = deposit;
+    m_draft.deposit = Amounts::read(m_deposit->text());
     m_depositTyped = true;
     showBalance();
 }
@@ -663,6 +683,11 @@ void InvoiceAndQuotation::BtnCreate_Click() {
                QStringLiteral(" debe ingresar al menos un material!"));
         return;
     }
+    if (m_draft.isInvoice() && !m_draft.balance()) {
+        Fields::markEmpty(m_deposit, Fields::kEmptyRed);
+        refuse(depositAboveTotal());
+        return;
+    }
     if (m_draft.kind == kInvoice)
         G_Factura();
     else if (m_draft.kind == kQuotation)
@@ -684,6 +709,8 @@ std::optional<C_Project::Saved> InvoiceAndQuotation::storeDraft() {
     m_number->setText(QString::number(saved->Id_Operator));
     // Stored: pressing the button again would store a second project.
     m_create->hide();
+    m_stored = true;
+    m_unsaved->remember();
     return saved;
 }
 
@@ -744,7 +771,6 @@ void InvoiceAndQuotation::succeed(const QString& text) {
 }
 
 void InvoiceAndQuotation::tooLarge() {
-    Messages::show(QStringLiteral("El valor es demasiado grande: ningún valor puede pasar de ") +
-                       Amounts::display(InvoiceMath::kMaxAmount) + QStringLiteral("!"),
-                   Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+    Messages::show(Amounts::tooLargeText(), Messages::Icon::Warning, Messages::Buttons::Ok,
+                   kInformation);
 }

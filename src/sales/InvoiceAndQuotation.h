@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class UnsavedWork;
 
 // The quotation and invoice screen: the clerk loads a client, describes the job, adds
 // materials from the providers' price list with a quantity each and watches the price build
@@ -50,8 +51,9 @@ private:
     void CbnMeasure_LostFocus();
     void GridList_Input_Click(int row);
     void GridList_Operative_Click(int row);
-    bool Sum_Values(qint64 Value);
-    static qint64 Rest_Sald(qint64 minuendo, qint64 Operator);
+    // Prices the lines given with the billing values and the IVA choice of this moment; the
+    // draft takes them only when every amount stays within the limit.
+    bool Sum_Values(const QVector<InvoiceLine>& lines);
     void TxtCast_Change();
     void TxtDaysEnd_Change();
     int ValidateCampos(int verificar);
@@ -64,6 +66,7 @@ private:
 
     void showTotals();
     void showBalance();
+    QString depositAboveTotal() const;
     std::optional<C_Project::Saved> storeDraft();
     void finish();
     void refuse(const QString& text);
@@ -75,7 +78,7 @@ private:
     struct PriceEntry {
         QString description;
         QString measure;
-        qint64 price = 0;
+        std::optional<qint64> price; // none for a price that is no whole number
     };
 
     InvoiceDraft m_draft;
@@ -85,7 +88,11 @@ private:
     std::optional<qint64> m_measuresFor;
     std::optional<QPair<qint64, qint64>> m_entriesFor;
     bool m_depositTyped = false;
+    bool m_depositAboveTotal = false;
+    // Set once the draft is stored: its lines are no longer work to lose.
+    bool m_stored = false;
     int tiempo = 0;
+    UnsavedWork* m_unsaved = nullptr;
 
     ClientSearchBar* m_bar = nullptr;
     QPushButton* m_createClient = nullptr;

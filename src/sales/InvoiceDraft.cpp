@@ -4,32 +4,20 @@
 #include "C_OperativeVal.h"
 #include "Messages.h"
 
-#include <cmath>
-
 namespace InvoiceMath {
-
-namespace {
-
-// A computed amount, rounded; nullopt past the limit (checked before the conversion, which
-// would be undefined for a double beyond 64 bits).
-std::optional<qint64> whole(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > double(kMaxAmount))
-        return std::nullopt;
-    return Amounts::roundHalfEven(value);
-}
-
-} // namespace
 
 std::optional<BillingValues> readBillingValues() {
     const std::optional<RecordArray> row = C_OperativeVal().SearchValuesOperatives();
     if (!row || row->isEmpty())
         return std::nullopt; // reported by the read
-    const std::optional<double> iva = C_OperativeVal::number(row->text(1, 0));
-    const std::optional<double> winner = C_OperativeVal::number(row->text(2, 0));
-    const std::optional<double> labor = C_OperativeVal::number(row->text(3, 0));
+    const std::optional<Amounts::Decimal> iva = Amounts::decimal(row->text(1, 0));
+    const std::optional<Amounts::Decimal> winner = Amounts::decimal(row->text(2, 0));
+    const std::optional<Amounts::Decimal> labor = Amounts::decimal(row->text(3, 0));
     if (!iva || !winner || !labor) {
-        Messages::show(QStringLiteral("Los valores de facturación guardados no son números; "
-                                      "corríjalos en la administración de valores."),
+        Messages::show(QStringLiteral("Los valores de facturación guardados no son números de "
+                                      "hasta %1 decimales; corríjalos en la administración de "
+                                      "valores.")
+                           .arg(Amounts::kDecimals),
                        Messages::Icon::Warning, Messages::Buttons::Ok,
                        QStringLiteral("Información!"));
         return std::nullopt;
@@ -38,33 +26,37 @@ std::optional<BillingValues> readBillingValues() {
 }
 
 std::optional<InvoiceTotals> compute(qint64 neto, const BillingValues& values, bool requiresIva) {
+    if (!Amounts::withinLimit(neto))
+        return std::nullopt;
     InvoiceTotals totals;
     totals.neto = neto;
     totals.ivaApplied = requiresIva;
-    const std::optional<qint64> labor = whole(double(neto) * values.labor);
-    const std::optional<qint64> winner = whole(double(neto) * values.winner);
-    if (std::llabs(neto) > kMaxAmount || !labor || !winner)
+    const std::optional<qint64> labor = Amounts::times(neto, values.labor);
+    const std::optional<qint64> winner = Amounts::times(neto, values.winner);
+    if (!labor || !winner)
         return std::nullopt;
     totals.labor = *labor;
     totals.winner = *winner;
     totals.subtotal = neto + *labor + *winner;
+    if (!Amounts::withinLimit(totals.subtotal))
+        return std::nullopt;
     if (requiresIva) {
-        const std::optional<qint64> iva = whole(double(totals.subtotal) * values.iva / 100.0);
+        const std::optional<qint64> iva = Amounts::percentOf(totals.subtotal, values.iva);
         if (!iva)
             return std::nullopt;
         totals.iva = *iva;
     }
     totals.total = totals.subtotal + totals.iva;
-    if (std::llabs(totals.subtotal) > kMaxAmount || std::llabs(totals.total) > kMaxAmount)
+    if (!Amounts::withinLimit(totals.total))
         return std::nullopt;
-    totals.suggestedDeposit = Amounts::roundHalfEven(double(totals.total) / 2.0);
+    totals.suggestedDeposit = Amounts::divided(totals.total, 2);
     return totals;
 }
 
 std::optional<qint64> lineTotal(qint64 quantity, qint64 unitPrice) {
     qint64 product = 0;
     if (quantity < 0 || unitPrice < 0 || __builtin_mul_overflow(quantity, unitPrice, &product) ||
-        product > kMaxAmount)
+        !Amounts::withinLimit(product))
         return std::nullopt;
     return product;
 }
@@ -78,23 +70,50 @@ int InvoiceDraft::liveLines() const {
     return live;
 }
 
+std::optional<qint64> InvoiceDraft::materials() const {
+    qint64 sum = 0;
+    for (const InvoiceLine& line : lines) {
+        if (line.deleted)
+            continue;
+        sum += line.total; // each line is within the limit, so the running sum cannot wrap
+        if (!Amounts::withinLimit(sum))
+            return std::nullopt;
+    }
+    return sum;
+}
+
+std::optional<InvoiceTotals> InvoiceDraft::totals() const {
+    const std::optional<qint64> neto = materials();
+    if (!neto)
+        return std::nullopt;
+    return InvoiceMath::compute(*neto, values, requiresIva);
+}
+
+std::optional<qint64> InvoiceDraft::balance() const {
+    const std::optional<InvoiceTotals> amounts = totals();
+    if (!amounts || deposit < 0 || deposit > amounts->total)
+        return std::nullopt;
+    return amounts->total - deposit;
+}
+
 namespace InvoiceSave {
 
 C_Project::Header header(const InvoiceDraft& draft, qint64 userId) {
+    const InvoiceTotals totals = draft.totals().value_or(InvoiceTotals{});
     C_Project::Header header;
     header.CampoType_Operator = draft.kind;
     header.Id_Client = draft.client.id;
     header.Description = draft.description;
     header.CreateDate = draft.date;
     header.TimeOfManufacture = draft.days;
-    header.VR_Inputs = draft.totals.neto;
-    header.VR_Labor = draft.totals.labor;
-    header.VR_Winner = draft.totals.winner;
-    header.VR_Subtotal = draft.totals.subtotal;
-    header.VR_Iva = draft.totals.iva;
-    header.VR_Total = draft.totals.total;
+    header.VR_Inputs = totals.neto;
+    header.VR_Labor = totals.labor;
+    header.VR_Winner = totals.winner;
+    header.VR_Subtotal = totals.subtotal;
+    header.VR_Iva = totals.iva;
+    header.VR_Total = totals.total;
     header.VR_Abono = draft.isInvoice() ? draft.deposit : 0;
-    header.VR_Saldo = draft.isInvoice() ? draft.balance : 0;
+    header.VR_Saldo = draft.isInvoice() ? draft.balance().value_or(0) : 0;
     header.Id_User = userId;
     return header;
 }
@@ -103,19 +122,25 @@ QVector<C_Project::Line> lines(const InvoiceDraft& draft) {
     QVector<C_Project::Line> out;
     for (const InvoiceLine& line : draft.lines) {
         if (!line.deleted)
-            out.append({line.description, line.measure, QString::number(line.quantity),
-                        QString::number(line.unitPrice), QString::number(line.total)});
+            out.append({line.description, line.measure, line.quantity, line.unitPrice, line.total});
     }
     return out;
 }
 
 std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId) {
+    if (!draft.totals() || (draft.isInvoice() && !draft.balance())) {
+        Messages::show(QStringLiteral("Los valores de la %1 no son válidos; no se guardó.")
+                           .arg(draft.kind.toLower()),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
+        return std::nullopt;
+    }
     return C_Project().Save_Project(header(draft, userId), lines(draft));
 }
 
 SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {
+    const InvoiceTotals totals = draft.totals().value_or(InvoiceTotals{});
     SaleDocuments::DocumentValues values;
-    values.number = QString::number(number);
+    values.number = number;
     values.date = draft.date;
     values.deliveryDate = draft.deliveryDate;
     values.clientName = draft.client.name;
@@ -123,13 +148,13 @@ SaleDocuments::DocumentValues documentValues(const InvoiceDraft& draft, qint64 n
     values.clientAddress = draft.client.address;
     values.clientPhone = draft.client.phone;
     values.description = draft.description;
-    values.subtotal = draft.totals.subtotal;
-    values.iva = draft.totals.iva;
-    values.total = draft.totals.total;
+    values.subtotal = totals.subtotal;
+    values.iva = totals.iva;
+    values.total = totals.total;
     values.deposit = draft.isInvoice() ? draft.deposit : 0;
-    values.balance = draft.isInvoice() ? draft.balance : 0;
-    values.days = draft.daysText;
-    values.requiresIva = draft.totals.ivaApplied;
+    values.balance = draft.isInvoice() ? draft.balance().value_or(0) : 0;
+    values.days = draft.days;
+    values.requiresIva = totals.ivaApplied;
     return values;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Amounts.h"
 #include "C_Project.h"
 #include "SaleClient.h"
 #include "SaleDocuments.h"
@@ -23,12 +24,12 @@ struct InvoiceLine {
     bool deleted = false; // its grid row stays, emptied; it is never stored
 };
 
-// The three billing values as numbers: IVA in percent, labour and profit as factors of the
-// materials value.
+// The three billing values as exact decimals: IVA in percent, labour and profit as factors of
+// the materials value.
 struct BillingValues {
-    double iva = 0;
-    double labor = 0;
-    double winner = 0;
+    Amounts::Decimal iva;
+    Amounts::Decimal labor;
+    Amounts::Decimal winner;
 };
 
 struct InvoiceTotals {
@@ -44,23 +45,23 @@ struct InvoiceTotals {
 
 namespace InvoiceMath {
 
-// The largest amount a line, a total or a deposit may reach: every computed amount stays exact
-// far below the 64-bit limit.
-constexpr qint64 kMaxAmount = 999'999'999'999;
-
 // The billing values as stored now, read afresh; nullopt after a message when the row is
-// missing or a value is no number.
+// missing or a value is no decimal the pricing can read exactly.
 std::optional<BillingValues> readBillingValues();
 
-// Every amount from the materials value, computed decimals rounded half to even; nullopt when
-// an amount would pass kMaxAmount.
+// Every amount from the materials value: labour and profit are the value times their factors,
+// IVA the subtotal times its percentage over 100, the suggested deposit half the total, each
+// rounded once, half to even. nullopt when an amount would pass Amounts::kLimit.
 std::optional<InvoiceTotals> compute(qint64 neto, const BillingValues& values, bool requiresIva);
 
-// quantity x unitPrice; nullopt when it would pass kMaxAmount (or is negative).
+// quantity x unitPrice; nullopt when it would pass Amounts::kLimit (or is negative).
 std::optional<qint64> lineTotal(qint64 quantity, qint64 unitPrice);
 
 } // namespace InvoiceMath
 
+// A quotation or invoice being prepared. Its amounts are never kept up to date by additions
+// and deletions: they are computed from the live lines each time they are asked for, with the
+// billing values and the IVA choice taken when a line was last added or deleted.
 struct InvoiceDraft {
     QString kind; // "Factura" or "Cotización"
     SaleClient client;
@@ -70,25 +71,34 @@ struct InvoiceDraft {
     qint64 days = 0;
     QDate deliveryDate;
     QVector<InvoiceLine> lines; // grid order, deleted ones included
-    InvoiceTotals totals;
+    BillingValues values;
+    bool requiresIva = false;
     qint64 deposit = 0;
-    qint64 balance = 0;
 
     bool isInvoice() const { return kind == QStringLiteral("Factura"); }
     // Lines that were not deleted.
     int liveLines() const;
+    // The sum of the live lines' totals; nullopt past Amounts::kLimit.
+    std::optional<qint64> materials() const;
+    // Every amount from the live lines; nullopt past Amounts::kLimit.
+    std::optional<InvoiceTotals> totals() const;
+    // The total less the deposit; nullopt while the deposit is above the total, since the
+    // balance is never negative.
+    std::optional<qint64> balance() const;
 };
 
 // Storing a prepared quotation or invoice and writing its documents.
 namespace InvoiceSave {
 
 // The project row and its lines as stored: a quotation stores no deposit and no balance;
-// deleted lines are left out.
+// deleted lines are left out. The draft's totals must be within the limit (the screen never
+// keeps a line that would pass it).
 C_Project::Header header(const InvoiceDraft& draft, qint64 userId);
 QVector<C_Project::Line> lines(const InvoiceDraft& draft);
 
 // Stores the project and its lines in one transaction (the number is assigned there);
-// nullopt after a report when nothing was stored.
+// nullopt after a report when nothing was stored. An invoice whose deposit is above its total
+// is not stored.
 std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId);
 
 // What the documents print: the draft under the number the save gave.

@@ -1,6 +1,5 @@
 #include "SaleDocuments.h"
 
-#include "Amounts.h"
 #include "ProgramFolder.h"
 #include "XlsxWorkbook.h"
 
@@ -12,18 +11,18 @@ namespace SaleDocuments {
 
 namespace {
 
-// One cell of a document: a typed text, a date value or an amount.
+// One cell of a document: a text exactly as given, a date value, an amount, or a whole number.
 struct Cell {
-    enum Kind { Typed, Date, Amount };
+    enum Kind { Text, Date, Amount, Number };
     QString ref;
-    Kind kind = Typed;
+    Kind kind = Text;
     QString text;
     QDate date;
-    qint64 amount = 0;
+    qint64 number = 0;
 };
 
-Cell typed(const char* ref, const QString& text) {
-    return {QLatin1String(ref), Cell::Typed, text, {}, 0};
+Cell text(const char* ref, const QString& value) {
+    return {QLatin1String(ref), Cell::Text, value, {}, 0};
 }
 
 Cell dated(const char* ref, const QDate& date) {
@@ -34,6 +33,12 @@ Cell dated(const char* ref, const QDate& date) {
 // writes it.
 Cell money(const char* ref, qint64 amount) {
     return {QLatin1String(ref), Cell::Amount, {}, {}, amount};
+}
+
+// A count (a project number, days) as a number; none leaves the cell empty.
+Cell number(const char* ref, std::optional<qint64> value) {
+    return value ? Cell{QLatin1String(ref), Cell::Number, {}, {}, *value}
+                 : Cell{QLatin1String(ref), Cell::Text, {}, {}, 0};
 }
 
 DocumentResult produce(const QString& templateName, const QString& folderName,
@@ -50,13 +55,19 @@ DocumentResult produce(const QString& templateName, const QString& folderName,
             book.setDate(cell.ref, cell.date);
             break;
         case Cell::Amount:
-            if (cell.amount == 0)
+            if (cell.number == 0)
                 book.setEmpty(cell.ref);
             else
-                book.setNumber(cell.ref, double(cell.amount));
+                book.setInteger(cell.ref, cell.number);
             break;
-        case Cell::Typed:
-            book.setTyped(cell.ref, cell.text);
+        case Cell::Number:
+            book.setInteger(cell.ref, cell.number);
+            break;
+        case Cell::Text:
+            if (cell.text.isEmpty())
+                book.setEmpty(cell.ref);
+            else
+                book.setText(cell.ref, cell.text);
             break;
         }
     }
@@ -87,25 +98,21 @@ DocumentResult save(XlsxWorkbook& book, const QString& folderName, const QString
     return result;
 }
 
-QString plainAmount(qint64 amount) {
-    return Amounts::plain(amount);
-}
-
 DocumentResult export_factura(const DocumentValues& v) {
     return produce(kInvoiceTemplate, kInvoiceFolder,
-                   QStringLiteral("FACTURA_") + v.number + QStringLiteral(".XLSX"),
+                   QStringLiteral("FACTURA_%1.XLSX").arg(v.number),
                    {
                        dated("H4", v.date),
-                       typed("N3", v.number),
+                       number("N3", v.number),
                        dated("H6", v.deliveryDate),
-                       typed("M5", QStringLiteral("N/A")),
-                       typed("M6", QStringLiteral("Efectivo")),
-                       typed("C7", v.clientName),
-                       typed("M7", v.clientDocument),
-                       typed("C8", v.clientAddress),
-                       typed("H8", v.clientPhone),
-                       typed("M8", QStringLiteral("Bogotá")),
-                       typed("B11", v.description),
+                       text("M5", QStringLiteral("N/A")),
+                       text("M6", QStringLiteral("Efectivo")),
+                       text("C7", v.clientName),
+                       text("M7", v.clientDocument),
+                       text("C8", v.clientAddress),
+                       text("H8", v.clientPhone),
+                       text("M8", QStringLiteral("Bogotá")),
+                       text("B11", v.description),
                        money("L11", v.subtotal),
                        money("N11", v.subtotal),
                        money("N22", v.subtotal),
@@ -118,30 +125,29 @@ DocumentResult export_factura(const DocumentValues& v) {
 
 DocumentResult export_CCobro(const DocumentValues& v) {
     return produce(kCollectionTemplate, kCollectionFolder,
-                   QStringLiteral("C_Cobro_") + v.number + QStringLiteral("_N1") +
-                       QStringLiteral(".XLSX"),
+                   QStringLiteral("C_Cobro_%1_N1.XLSX").arg(v.number),
                    {
                        dated("B7", v.date),
-                       typed("H7", v.number + QStringLiteral("_01")),
-                       typed("A10", v.clientName),
-                       typed("A11", v.clientDocument),
-                       typed("A12", v.clientPhone),
+                       text("H7", QStringLiteral("%1_01").arg(v.number)),
+                       text("A10", v.clientName),
+                       text("A11", v.clientDocument),
+                       text("A12", v.clientPhone),
                        money("G18", v.total),
-                       typed("A21", v.description),
+                       text("A21", v.description),
                    });
 }
 
 DocumentResult export_cotizacion(const DocumentValues& v) {
     return produce(kQuotationTemplate, kQuotationFolder,
-                   QStringLiteral("COTIZACION_") + v.number + QStringLiteral(".XLSX"),
+                   QStringLiteral("COTIZACION_%1.XLSX").arg(v.number),
                    {
                        dated("B7", v.date),
-                       typed("H7", v.number),
-                       typed("E30", v.days),
-                       typed("A10", QStringLiteral("Sr(es). ") + v.clientName),
-                       typed("A15", v.description),
+                       number("H7", v.number),
+                       number("E30", v.days),
+                       text("A10", QStringLiteral("Sr(es). ") + v.clientName),
+                       text("A15", v.description),
                        money("G23", v.total),
-                       typed("A26", v.requiresIva ? kIvaIncluded : kIvaNotIncluded),
+                       text("A26", v.requiresIva ? kIvaIncluded : kIvaNotIncluded),
                    });
 }
 

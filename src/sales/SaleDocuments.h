@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class XlsxWorkbook;
 
@@ -10,9 +11,11 @@ class XlsxWorkbook;
 // its own sub-folder there.
 namespace SaleDocuments {
 
-// What the sales screen hands over, as it shows it.
+// What the sales screen hands over, as it shows it. Every cell is written the same whatever the
+// locale of the machine: texts as they are stored (a phone "0312345678" keeps its zero, a
+// document number "1.020.304" stays text), amounts and numbers as numbers, dates as dates.
 struct DocumentValues {
-    QString number;     // the project number of its kind
+    qint64 number = 0;  // the project number of its kind
     QDate date;         // the day the project was made
     QDate deliveryDate; // the promised delivery day
     QString clientName;
@@ -25,7 +28,7 @@ struct DocumentValues {
     qint64 total = 0;
     qint64 deposit = 0;
     qint64 balance = 0;
-    QString days; // the manufacturing days as typed
+    std::optional<qint64> days; // the manufacturing days
     bool requiresIva = false;
 };
 
@@ -56,10 +59,6 @@ inline const QString kIvaNotIncluded =
 // quotation leaves the line alone.
 inline const QString kGeneratingInvoice = QStringLiteral("Generando factura....");
 inline const QString kGeneratingCollection = QStringLiteral("Generando Cuenta de cobro....");
-
-// An amount as the documents carry it: the program's plain format (Amounts::plain), the digits
-// alone and an empty text for zero. The cells themselves receive the amounts as numbers.
-QString plainAmount(qint64 amount);
 
 // Saves a filled workbook as `fileName` in the program folder's sub-folder `folderName`,
 // creating the folder on first use.

@@ -12,6 +12,7 @@
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
+#include "UnsavedWork.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,8 +28,6 @@ const QString kSearchFirst =
     QStringLiteral("Para poder generar la Venta Debe almenos seleccionar un cliente por favor!");
 const QString kNotSaved = QStringLiteral("No guardo revisar insercion a la BD!");
 const QString kClosing = QStringLiteral("Por su seguridad cerramos la ventana actual");
-const QString kDescriptionTooLong =
-    QStringLiteral("La descripción de la venta admite hasta %1 caracteres!");
 
 // The form and its bands, in twips, from top to bottom: the search bar, the headings with
 // "CREAR CLIENTE" at their right, the description with the number, the amount line, and the
@@ -50,35 +49,18 @@ const ClientSearchBar::Layout kSearchBar{kWidth, kBarHeight, 180, 150, 450, 1400
 
 const QColor kGrey{192, 192, 192};
 
-// A white caption; `pointSize` 0 keeps the caption's own size.
+// A white caption in bold Verdana, 9.75 unless a size is given.
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent,
-                double pointSize = 0, bool underlined = false) {
-    QLabel* label = FormParts::caption(objectName, text, parent);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(pointSize > 0 ? pointSize : 9.75);
-    font.setBold(true);
-    font.setUnderline(underlined);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+                double pointSize = 9.75, bool underlined = false) {
+    return FormParts::caption(
+        objectName, text, parent,
+        FormParts::verdana(pointSize, FormParts::Bold | (underlined ? FormParts::Underline : 0)));
 }
 
 // A value shown by the screen: bordered, centred, on grey.
 QLabel* valueLabel(const QString& objectName, QWidget* parent, double pointSize) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kGrey);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    return label;
+    return FormParts::valueBox(objectName, parent, FormParts::verdana(pointSize, FormParts::Bold),
+                               kGrey, Qt::black);
 }
 
 } // namespace
@@ -103,6 +85,7 @@ void Sale_Easy::build() {
     buildDescription();
     buildValue();
     buildFooter();
+    m_unsaved = new UnsavedWork(this);
 
     QWidget* order[] = {findChild<QWidget*>(QStringLiteral("Opdoc")),
                         findChild<QWidget*>(QStringLiteral("OpName")),
@@ -119,10 +102,10 @@ void Sale_Easy::build() {
 
 void Sale_Easy::buildHeadings() {
     place(caption(QStringLiteral("Lbltittledescrip"), QStringLiteral("DESCRIPCIÓN DE LA VENTA"),
-                  this, 0, true),
+                  this, 9.75, true),
           180, kHeadingTop, 3500, kHeadingHeight);
     // A long client name takes a second line rather than running under "CREAR CLIENTE".
-    m_clientHeading = caption(QStringLiteral("LbltittleInfo"), QString(), this, 0, true);
+    m_clientHeading = caption(QStringLiteral("LbltittleInfo"), QString(), this, 9.75, true);
     m_clientHeading->setWordWrap(true);
     place(m_clientHeading, 3800, kHeadingTop, 5250, kHeadingHeight);
     place(m_createClient, 9200, kHeadingTop + 15, 2150, 450);
@@ -135,10 +118,9 @@ void Sale_Easy::buildDescription() {
     m_description = new QPlainTextEdit(m_descriptionFrame);
     m_description->setObjectName(QStringLiteral("TxtDescripProject"));
     m_description->setTabChangesFocus(true);
-    QFont large(QStringLiteral("Verdana"));
-    large.setPointSizeF(12);
-    m_description->setFont(large);
+    m_description->setFont(FormParts::verdana(12));
     Fields::markFilled(m_description);
+    Fields::limitText(m_description, kMaxDescription);
     place(m_description, 180, 0, 7750, kDescriptionHeight - 50);
 
     m_titleNumber = caption(QStringLiteral("Lbltitle_in"), QString(), m_descriptionFrame, 12);
@@ -155,7 +137,6 @@ void Sale_Easy::buildValue() {
     place(caption(QStringLiteral("LblValue"), QStringLiteral("Diguite el valor"), m_valueFrame),
           180, 100, 1800, 400);
     m_value = FormParts::field(QStringLiteral("TxtValue"), m_valueFrame, true);
-    m_value->setMaxLength(kMaxAmountLength);
     place(m_value, 2000, 50, 3000, 500);
     place(caption(QStringLiteral("Lbltotal"), QStringLiteral("TOTAL  --->>>"), m_valueFrame), 5250,
           100, 1800, 400);
@@ -194,6 +175,7 @@ void Sale_Easy::Form_Load() {
     m_status->hide();
     m_openDate = QDate::currentDate();
     m_date->setText(Dates::toShort(m_openDate));
+    m_unsaved->remember();
 }
 
 void Sale_Easy::BtnSearch_Click() {
@@ -255,11 +237,6 @@ void Sale_Easy::BtnCreate_Click() {
                QStringLiteral(" Debe llenar los campos en Rojo!!!"));
         return;
     }
-    if (m_description->toPlainText().size() > kMaxDescription) {
-        Fields::markEmpty(m_description, Fields::kEmptyRed);
-        refuse(kDescriptionTooLong.arg(kMaxDescription));
-        return;
-    }
     G_Venta();
 }
 
@@ -272,9 +249,7 @@ void Sale_Easy::G_Venta() {
     sale.VR_Total = Amounts::read(m_value->text());
     sale.Id_User = loggedUserId(this);
     // The sale's one placeholder line: no material, no measure, nothing counted.
-    const C_Project::Line placeholder{QStringLiteral("N/A"), QStringLiteral("N/A"),
-                                      QStringLiteral("0"), QStringLiteral("0"),
-                                      QStringLiteral("0")};
+    const C_Project::Line placeholder{QStringLiteral("N/A"), QStringLiteral("N/A"), 0, 0, 0};
 
     // Without a known user the sale could not say who made it (the lookup has reported it).
     const std::optional<C_Project::Saved> saved =
@@ -287,6 +262,7 @@ void Sale_Easy::G_Venta() {
     m_number->setText(QString::number(saved->Id_Operator));
     HelpLabels::showSuccess(m_status, GType_operation + QStringLiteral(" realizada con exito!"));
     m_create->hide();
+    m_unsaved->remember();
     tiempo = 1;
     m_timerEnd->start(1000);
 }

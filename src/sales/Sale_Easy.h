@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLimits.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -10,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class ClientSearchBar;
+class UnsavedWork;
 
 // The minimum sale: a small direct sale to a known client for one lump amount, with a free
 // description. "BUSCAR" loads the client and proposes the sale's number; "VENTA" stores the
@@ -22,9 +25,8 @@ class Sale_Easy : public QWidget {
 public:
     explicit Sale_Easy(QWidget* parent = nullptr);
 
-    // Limits of what the sale takes.
-    static constexpr int kMaxDescription = 1000;
-    static constexpr int kMaxAmountLength = 19; // "999.999.999.999.999"
+    // How long the sale's description may be; its amount is held to Amounts::kLimit.
+    static constexpr int kMaxDescription = TextLimits::kNote;
 
     // This screen stores minimum sales only, whoever opens it.
     QString GType_operation = QStringLiteral("Venta");
@@ -67,6 +69,7 @@ private:
     QLabel* m_date = nullptr;   // LblValue_Date
     QPushButton* m_create = nullptr;
     QPushButton* m_exit = nullptr;
+    UnsavedWork* m_unsaved = nullptr;
 
     // The client the last successful "BUSCAR" loaded: the sale is stored for this client
     // whatever the list shows by the time "VENTA" is pressed. 0 before any such search.

@@ -219,13 +219,18 @@ QByteArray Package::buildArchive() {
     for (const Part& part : parts) {
         zip_source_t* source =
             zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
-        if (!source ||
-            zip_file_add(archive, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index =
+            source ? zip_file_add(archive, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
+                   : -1;
+        if (index < 0) {
             if (source)
                 zip_source_free(source);
             ok = false;
             break;
         }
+        // libzip compresses at the slowest level by default, which took most of the writing
+        // of a year's report; the fastest one makes the file about a quarter larger.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (!ok || zip_close(archive) != 0) {
         error = QString::fromLocal8Bit(zip_strerror(archive));

@@ -1,22 +1,35 @@
 #include "XlsxSheetCells.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace Xlsx {
 
-// Cell references: "B11" -> column 2, row 11.
+// Cell references: "B11" -> column 2, row 11: one to three letters (either case) and a row
+// number of up to seven digits without a leading zero. Read by hand: it runs for every cell
+// written.
 bool parseReference(const QString& ref, int* column, int* row) {
-    static const QRegularExpression pattern(QStringLiteral("^([A-Z]{1,3})([1-9][0-9]{0,6})$"));
-    const QRegularExpressionMatch m = pattern.match(ref.toUpper());
-    if (!m.hasMatch())
-        return false;
+    int at = 0;
     int c = 0;
-    for (QChar ch : m.captured(1))
-        c = c * 26 + (ch.unicode() - 'A' + 1);
+    while (at < ref.size() && at < 3) {
+        const char16_t ch = QChar::toUpper(ref.at(at).unicode());
+        if (ch < u'A' || ch > u'Z')
+            break;
+        c = c * 26 + (ch - u'A' + 1);
+        ++at;
+    }
+    const int digits = int(ref.size()) - at;
+    if (at == 0 || digits < 1 || digits > 7 || ref.at(at) == u'0')
+        return false;
+    int r = 0;
+    for (; at < ref.size(); ++at) {
+        const char16_t ch = ref.at(at).unicode();
+        if (ch < u'0' || ch > u'9')
+            return false;
+        r = r * 10 + (ch - u'0');
+    }
     *column = c;
-    *row = m.captured(2).toInt();
-    return c <= 16384 && *row <= 1048576;
+    *row = r;
+    return c <= 16384 && r <= 1048576;
 }
 
 QString columnName(int column) {
@@ -34,8 +47,9 @@ pugi::xml_node SheetCells::sheetData() {
 }
 
 // Gives every row and cell of the sheet an explicit reference, which the format allows
-// writers to leave out.
+// writers to leave out, and indexes the rows by number.
 void SheetCells::makeReferencesExplicit() {
+    rows.clear();
     int row = 0;
     for (pugi::xml_node r : sheetData().children()) {
         if (!isNamed(r, "row"))
@@ -44,6 +58,8 @@ void SheetCells::makeReferencesExplicit() {
         row = given.isEmpty() ? row + 1 : given.toInt();
         if (given.isEmpty())
             setAttr(r, "r", QString::number(row));
+        // The first of two rows with one number is the one cells go to.
+        rows.emplace(row, r);
         int column = 0;
         for (pugi::xml_node c : r.children()) {
             if (!isNamed(c, "c"))
@@ -104,50 +120,50 @@ pugi::xml_node SheetCells::emptiedCell(const QString& ref) {
     sheet.changed = true;
     pugi::xml_node data = sheetData();
     pugi::xml_node row;
-    for (pugi::xml_node r : data.children()) {
-        if (!isNamed(r, "row"))
-            continue;
-        const int number = r.attribute("r").as_int();
-        if (number == rowNumber) {
-            row = r;
-            break;
-        }
-        if (number > rowNumber) {
-            row = data.insert_child_before(nameLike(data, "row").c_str(), r);
-            break;
-        }
-    }
-    if (!row)
-        row = appendNamed(data, "row");
-    if (!row.attribute("r"))
+    const auto at = rows.lower_bound(rowNumber);
+    if (at != rows.end() && at->first == rowNumber) {
+        row = at->second;
+    } else {
+        row = at != rows.end() ? data.insert_child_before(nameLike(data, "row").c_str(), at->second)
+                               : appendNamed(data, "row");
         setAttr(row, "r", QString::number(rowNumber));
+        rows.emplace_hint(at, rowNumber, row);
+    }
     // The span hint would no longer cover a cell added outside it.
     row.remove_attribute("spans");
 
     const QString canonical = columnName(column) + QString::number(rowNumber);
-    pugi::xml_node cell;
-    for (pugi::xml_node c : row.children()) {
-        if (!isNamed(c, "c"))
-            continue;
+    const auto columnOf = [](const pugi::xml_node& c) {
         int col = 0;
         int unused = 0;
         parseReference(attr(c, "r"), &col, &unused);
-        if (col == column) {
-            cell = c;
-            break;
+        return col;
+    };
+    // Cells are mostly written left to right: a cell after the row's last one goes there
+    // without a walk along the row.
+    pugi::xml_node last = row.last_child();
+    while (last && !isNamed(last, "c"))
+        last = last.previous_sibling();
+    pugi::xml_node cell;
+    if (!last) {
+        cell = row.prepend_child(nameLike(row, "c").c_str());
+    } else if (columnOf(last) < column) {
+        cell = row.insert_child_after(nameLike(row, "c").c_str(), last);
+    } else {
+        // The last cell's column is not below this one: the walk stops at it at the latest.
+        for (pugi::xml_node c : row.children()) {
+            if (!isNamed(c, "c"))
+                continue;
+            const int col = columnOf(c);
+            if (col == column) {
+                cell = c;
+                break;
+            }
+            if (col > column) {
+                cell = row.insert_child_before(nameLike(row, "c").c_str(), c);
+                break;
+            }
         }
-        if (col > column) {
-            cell = row.insert_child_before(nameLike(row, "c").c_str(), c);
-            break;
-        }
-    }
-    if (!cell) {
-        pugi::xml_node after;
-        for (pugi::xml_node c : row.children())
-            if (isNamed(c, "c"))
-                after = c;
-        cell = after ? row.insert_child_after(nameLike(row, "c").c_str(), after)
-                     : row.prepend_child(nameLike(row, "c").c_str());
     }
     if (!cell.attribute("r")) {
         setAttr(cell, "r", canonical);

@@ -2,6 +2,8 @@
 
 #include "XlsxXml.h"
 
+#include <map>
+
 // The cells of one sheet: found or created in row and column order, emptied before a new
 // value, the sheet's dimension kept around them.
 namespace Xlsx {
@@ -12,10 +14,13 @@ QString columnName(int column);
 
 struct SheetCells {
     Xml sheet;
+    // The row elements by their number, kept up to date as rows are added, so that a cell's
+    // row is found without walking the rows before it.
+    std::map<int, pugi::xml_node> rows;
 
     pugi::xml_node sheetData();
     // Gives every row and cell of the sheet an explicit reference, which the format allows
-    // writers to leave out.
+    // writers to leave out, and indexes the rows by number. Runs on every sheet loaded.
     void makeReferencesExplicit();
     // The style a new cell takes: the row's when it has one, else its column's.
     int inheritedStyle(const pugi::xml_node& row, int column);

@@ -162,6 +162,12 @@ void XlsxWorkbook::setNumber(const QString& cell, double value) {
         d->cells.setValue(c, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
+void XlsxWorkbook::setInteger(const QString& cell, qint64 value) {
+    pugi::xml_node c = d->cells.emptiedCell(cell);
+    if (c)
+        d->cells.setValue(c, QString::number(value));
+}
+
 void XlsxWorkbook::setDate(const QString& cell, const QDate& date) {
     pugi::xml_node c = d->cells.emptiedCell(cell);
     if (!c || !date.isValid())

@@ -30,8 +30,12 @@ public:
     // Stores the text the way a person typing it into the cell would have it stored: a text
     // that reads as a number (in the current locale) becomes a number, a text that reads as the
     // locale's short date becomes a date, an empty text empties the cell, anything else is text.
+    // What it stores depends on the locale: the program's documents write their cells with
+    // the calls below instead.
     void setTyped(const QString& cell, const QString& text);
     void setNumber(const QString& cell, double value);
+    // A whole number written digit for digit (amounts, counts), whatever its size.
+    void setInteger(const QString& cell, qint64 value);
     // A date value with a date format; an invalid date empties the cell.
     void setDate(const QString& cell, const QDate& date);
     void setText(const QString& cell, const QString& text);

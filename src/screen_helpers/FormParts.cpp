@@ -5,16 +5,51 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
 namespace FormParts {
+namespace {
+
+// A button that shows when it has the keyboard: a navy frame inside its edge, over whatever
+// the style paints (the style's own focus mark hardly shows on the screens' buttons).
+class FramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0, 0, 128), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+};
+
+} // namespace
+
+QFont verdana(double pointSize, int style) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(pointSize);
+    font.setBold(style & Bold);
+    font.setUnderline(style & Underline);
+    return font;
+}
 
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent) {
+    QFont font = parent ? parent->font() : QFont();
+    font.setBold(true);
+    return caption(objectName, text, parent, font);
+}
+
+QLabel* caption(const QString& objectName, const QString& text, QWidget* parent,
+                const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setBold(true);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -23,12 +58,30 @@ QLabel* caption(const QString& objectName, const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent) {
+    return caption(objectName, text, parent, verdana(8.25, Bold));
+}
+
+QLabel* valueBox(const QString& objectName, QWidget* parent, const QFont& font, const QColor& back,
+                 const QColor& text) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameShape(QFrame::Box);
+    box->setLineWidth(1);
+    box->setAutoFillBackground(true);
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::WindowText, text);
+    box->setPalette(palette);
+    return box;
+}
+
 QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(12);
-    edit->setFont(font);
+    edit->setFont(verdana(12));
     if (centred)
         edit->setAlignment(Qt::AlignCenter);
     QPalette palette = edit->palette();
@@ -39,8 +92,10 @@ QLineEdit* field(const QString& objectName, QWidget* parent, bool centred) {
 }
 
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool grey) {
-    auto* push = new QPushButton(text, parent);
+    auto* push = new FramedButton(text, parent);
     push->setObjectName(objectName);
+    // Enter presses the button that has the focus, as Space does.
+    push->setAutoDefault(true);
     QFont font(QStringLiteral("Century Gothic"));
     font.setPointSizeF(9);
     font.setBold(true);
@@ -57,9 +112,7 @@ QComboBox* list(const QString& objectName, QWidget* parent) {
     combo->setObjectName(objectName);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(10);
-    combo->setFont(font);
+    combo->setFont(verdana(10));
     choose(combo);
     return combo;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 class QComboBox;
@@ -14,13 +16,26 @@ class QWidget;
 // over the wooden background, entry fields and the graphical buttons.
 namespace FormParts {
 
-// A caption in white, transparent over the form's background.
+// The screens' type face: every Verdana of the screens is made here.
+enum FontStyle { Plain = 0x0, Bold = 0x1, Underline = 0x2 };
+QFont verdana(double pointSize, int style = Plain);
+
+// A caption in white, transparent over the form's background: bold in the form's own type,
+// or in the font given.
 QLabel* caption(const QString& objectName, const QString& text, QWidget* parent);
+QLabel* caption(const QString& objectName, const QString& text, QWidget* parent, const QFont& font);
+// The caption of a field on the data panels: Verdana 8.25 bold.
+QLabel* fieldCaption(const QString& objectName, const QString& text, QWidget* parent);
+
+// A value the screen shows: a bordered label with centred text, in its font and colours.
+QLabel* valueBox(const QString& objectName, QWidget* parent, const QFont& font, const QColor& back,
+                 const QColor& text);
 
 // An entry field; `centred` for the short value fields, in Verdana 12.
 QLineEdit* field(const QString& objectName, QWidget* parent, bool centred = false);
 
-// A graphical button in "Century Gothic" 9 bold; `grey` for the action button BtnCreate.
+// A graphical button in "Century Gothic" 9 bold; `grey` for the action button BtnCreate. Enter
+// presses it when it has the focus, and a navy frame shows that it has.
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent,
                     bool grey = false);
 

@@ -27,6 +27,13 @@ void paintBack(FlexGrid& grid, int row, int col, const QColor& colour) {
     grid.setCellBackColor(colour);
 }
 
+// A number below zero however little: "-0,4" is, though it rounds to 0; "-0" is not.
+bool belowZero(const QString& text) {
+    if (!Amounts::isNumber(text) || !text.trimmed().startsWith(QLatin1Char('-')))
+        return false;
+    return !Amounts::isWhole(text) || Amounts::typed(text) != std::optional<qint64>(0);
+}
+
 } // namespace
 
 void pvSetColors(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2) {
@@ -69,8 +76,7 @@ void PaintText(FlexGrid& objFlexgrid, int column, const QColor& color, const QSt
 
 void NumbersNegative(FlexGrid& objFlexgrid, int column, const QColor& color) {
     for (int row = 1; row < objFlexgrid.Rows(); ++row) {
-        const std::optional<double> value = Amounts::parse(objFlexgrid.TextMatrix(row, column));
-        if (!value || *value >= 0)
+        if (!belowZero(objFlexgrid.TextMatrix(row, column)))
             continue;
         objFlexgrid.setRow(row);
         objFlexgrid.setCol(column);
@@ -83,10 +89,10 @@ void NumbersNegative(FlexGrid& objFlexgrid, int column, const QColor& color) {
 qint64 Sum_Columns(FlexGrid& objFlexgrid, int column) {
     RedrawOff off(objFlexgrid);
     qint64 total = 0;
-    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
-        const std::optional<double> value = Amounts::parse(objFlexgrid.TextMatrix(row, column));
-        total = Amounts::roundHalfEven(double(total) + value.value_or(0.0));
-    }
+    // The running sum is rounded after every row, half to even; a cell that is no number
+    // counts nothing.
+    for (int row = 1; row < objFlexgrid.Rows(); ++row)
+        total = Amounts::typed(objFlexgrid.TextMatrix(row, column), total).value_or(total);
     return total;
 }
 

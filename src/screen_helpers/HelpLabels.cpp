@@ -1,5 +1,7 @@
 #include "HelpLabels.h"
 
+#include "FormParts.h"
+
 #include <QLabel>
 #include <QPalette>
 
@@ -22,10 +24,7 @@ void showIn(QLabel* strip, const QString& text, const QColor& colour) {
 QLabel* makeMark(const QString& objectName, QWidget* parent, const QString& text) {
     auto* mark = new QLabel(text, parent);
     mark->setObjectName(objectName);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    mark->setFont(font);
+    mark->setFont(FormParts::verdana(8.25, FormParts::Bold));
     mark->setAutoFillBackground(false);
     setTextColor(mark, kMarkText);
     if (text == kChooseOption)
@@ -37,10 +36,7 @@ QLabel* makeMark(const QString& objectName, QWidget* parent, const QString& text
 QLabel* makeMessageStrip(QWidget* parent) {
     auto* strip = new QLabel(parent);
     strip->setObjectName(QStringLiteral("LblhelpGeneral"));
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(12);
-    font.setBold(true);
-    strip->setFont(font);
+    strip->setFont(FormParts::verdana(12, FormParts::Bold));
     strip->setAlignment(Qt::AlignCenter);
     strip->setWordWrap(true);
     strip->setFrameShape(QFrame::Box);

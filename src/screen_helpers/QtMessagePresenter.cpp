@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdlib>
 
 namespace {
@@ -34,14 +35,37 @@ QMessageBox::StandardButtons toQt(Messages::Buttons buttons) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(Messages::Answer answer) {
+    switch (answer) {
+    case Messages::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Messages::Answer::Yes:
+        return QMessageBox::Yes;
+    case Messages::Answer::No:
+        return QMessageBox::No;
+    case Messages::Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
 } // namespace
 
 Messages::Answer QtMessagePresenter::show(const Messages::Box& box) {
-    // A box without a title of its own carries the program's name, as the main window does.
-    const QString title = box.title.isEmpty() ? QStringLiteral("POS Tarvelo 2015") : box.title;
-    QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons),
-                       QApplication::activeWindow());
-    switch (dialog.exec()) {
+    // The platform's title is the program's name, as the main window carries it. A title left
+    // empty would get the program's name from Qt too: a blank shows none.
+    const QString title = box.platformTitle     ? QStringLiteral("POS Tarvelo 2015")
+                          : box.title.isEmpty() ? QStringLiteral(" ")
+                                                : box.title;
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    QMessageBox dialog(toQt(box.icon), title, box.text, toQt(box.buttons), window);
+    if (box.defaultAnswer)
+        dialog.setDefaultButton(toQt(*box.defaultAnswer));
+    const int pressed = dialog.exec();
+    // The keyboard goes back where it was; without a window manager nobody else hands it back.
+    if (window)
+        window->activateWindow();
+    switch (pressed) {
     case QMessageBox::Cancel:
         return Messages::Answer::Cancel;
     case QMessageBox::Yes:

@@ -120,7 +120,7 @@ void reportRead(const Failure& failure, const ReadReport& report) {
     case Failure::Other:
         break;
     }
-    Messages::show(
+    Messages::showWithPlatformTitle(
         QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
             .arg(failure.shownCode(), failure.text.isEmpty() ? failure.description : failure.text));
 }

@@ -26,6 +26,9 @@ public:
     // The text expression compared exactly (case and accents), whatever its column's collation:
     // "a = " + exact("?").
     virtual QString exact(const QString& expression) const = 0;
+    // Appended to a SELECT inside a write transaction: the rows read stay as read until the
+    // commit (no other counter deletes or changes them meanwhile).
+    virtual QString keptUntilCommit() const = 0;
     // True where the text expression is a real calendar day written yyyy-MM-dd.
     virtual QString isCalendarDay(const QString& expression) const = 0;
 

@@ -60,6 +60,7 @@ public:
     QString exact(const QString& expression) const override {
         return expression + QStringLiteral(" COLLATE \"C\"");
     }
+    QString keptUntilCommit() const override { return QStringLiteral(" FOR SHARE"); }
     // A function of the schema (a cast to date fails on 2023-02-29 instead of answering).
     QString isCalendarDay(const QString& expression) const override {
         return QStringLiteral("Is_Calendar_Day(%1)").arg(expression);

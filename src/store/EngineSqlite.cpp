@@ -241,6 +241,8 @@ public:
     QString exact(const QString& expression) const override {
         return expression + QStringLiteral(" COLLATE BINARY");
     }
+    // The write transaction holds the file's write lock from its start.
+    QString keptUntilCommit() const override { return {}; }
     // date(x, '+0 days') gives x back only for a real calendar day written yyyy-MM-dd (it
     // moves 2023-02-29 on to March).
     QString isCalendarDay(const QString& expression) const override {

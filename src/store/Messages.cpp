@@ -41,6 +41,16 @@ Answer show(const QString& text, Icon icon, Buttons buttons, const QString& titl
     return current()->show(Box{text, icon, buttons, title});
 }
 
+Answer show(const Box& box) {
+    return current()->show(box);
+}
+
+Answer showWithPlatformTitle(const QString& text) {
+    Box box{text, Icon::None, Buttons::Ok, QString()};
+    box.platformTitle = true;
+    return current()->show(box);
+}
+
 void endProgram() {
     current()->endProgram();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Every message box of the program goes through here, and so does "the program ends at once".
 // The window program installs a presenter that shows real boxes; tests install one that
@@ -15,7 +16,13 @@ struct Box {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    QString title; // empty: the program's name, as the platform would put it
+    QString title; // shown as it is: an empty one shows no title
+    // The platform's own title (the program's name) instead of `title`. Only the read side's
+    // unexpected-error box leaves its title to the platform.
+    bool platformTitle = false;
+    // The answer Enter gives; none leaves it to the platform (Ok, or Yes). A question whose
+    // "Sí" throws work away answers "No" to Enter.
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 class Presenter {
@@ -32,6 +39,9 @@ Presenter* presenter();
 
 Answer show(const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
             const QString& title = QString());
+Answer show(const Box& box);
+// An OK box without icon whose title the platform chooses.
+Answer showWithPlatformTitle(const QString& text);
 void endProgram();
 
 } // namespace Messages

@@ -1,9 +1,12 @@
 #include "Schema.h"
 
+#include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
+#include "Dates.h"
 #include "Engine.h"
 #include "InstallationData.h"
+#include "Messages.h"
 #include "ProgramFolder.h"
 #include "ServerSchema.h"
 #include "WallpaperPath.h"
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -154,6 +158,166 @@ const char* const kVersion4[] = {
     " WHERE CampoType_Operator = 'Cotización' AND State_Project IS NOT 'Expiro'",
 };
 
+// Version 6: the amounts of the price list and of the project lines become whole-number
+// columns. Each table is rebuilt (SQLite cannot change a column's type in place) with its ids,
+// its indexes and its triggers. A stored text that is a whole number within the limit becomes
+// that number ("1500", " 7 "); an empty text becomes no value (a line not reconciled yet); any
+// other text ("12a", "1.500", which may mean 1500 or 1.5) is not guessed at: its column is left
+// empty and the text is kept in Set_Aside_Values with its table, row and column.
+struct WholeColumns {
+    const char* table;
+    const char* createNew; // the rebuilt table, named <table>_new
+    const char* columns;   // every column, in the order of both tables
+    QStringList amounts;   // the columns that become whole numbers
+};
+
+const WholeColumns kWholeColumns[] = {
+    {"Suppliers_List_Prices",
+     "CREATE TABLE Suppliers_List_Prices_new (Id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " Id_TC_Inputs INTEGER, Id_TC_Measure INTEGER, Id_Provider INTEGER,"
+     " Description TEXT COLLATE NOCASE, Price INTEGER, Id_User INTEGER, CreateDate TEXT)",
+     "Id, Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price, Id_User, CreateDate",
+     {QStringLiteral("Price")}},
+    {"Project_Detail",
+     "CREATE TABLE Project_Detail_new (Id INTEGER PRIMARY KEY AUTOINCREMENT, Id_Project INTEGER,"
+     " CampoType TEXT COLLATE NOCASE, Description TEXT COLLATE NOCASE,"
+     " Measure TEXT COLLATE NOCASE, Quantity INTEGER, VR_Unit INTEGER, VR_Total INTEGER,"
+     " NumberProviderFact TEXT COLLATE NOCASE, Vr_FactProvider INTEGER, Winner_Loser INTEGER)",
+     "Id, Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, VR_Total,"
+     " NumberProviderFact, Vr_FactProvider, Winner_Loser",
+     {QStringLiteral("Quantity"), QStringLiteral("VR_Unit"), QStringLiteral("VR_Total"),
+      QStringLiteral("Vr_FactProvider"), QStringLiteral("Winner_Loser")}},
+};
+
+// The column's value when it is already a whole number written the way the number prints
+// ("1500", "-20") within the limit; NULL otherwise, for the program to look at.
+QString plainWhole(const QString& column) {
+    const QString limit = QString::number(Amounts::kLimit);
+    return QStringLiteral("CASE WHEN typeof(%1) = 'integer' AND abs(%1) <= %2 THEN %1"
+                          " WHEN typeof(%1) = 'text' AND CAST(CAST(%1 AS INTEGER) AS TEXT) = %1"
+                          " AND abs(CAST(%1 AS INTEGER)) <= %2 THEN CAST(%1 AS INTEGER) END")
+        .arg(column, limit);
+}
+
+void makeColumnsWhole(Db::WriteTransaction& transaction, const WholeColumns& rebuilt) {
+    const QString table = QString::fromLatin1(rebuilt.table);
+    const QString fresh = table + QStringLiteral("_new");
+    const QString columns = QString::fromLatin1(rebuilt.columns);
+    // The indexes and triggers go with the old table; they are made again on the new one.
+    const std::optional<RecordArray> dependents = transaction.select(
+        {QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ?"
+                        " AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid"),
+         {table}});
+    const std::optional<RecordArray> sequence = transaction.select(
+        {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}});
+
+    transaction.exec({QStringLiteral("DROP TABLE IF EXISTS ") + fresh, {}});
+    transaction.exec({QString::fromLatin1(rebuilt.createNew), {}});
+    QStringList values;
+    for (const QString& column : columns.split(QLatin1Char(','))) {
+        const QString name = column.trimmed();
+        values << (rebuilt.amounts.contains(name) ? plainWhole(name) : name);
+    }
+    transaction.exec({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                          .arg(fresh, columns, values.join(QStringLiteral(", ")), table),
+                      {}});
+
+    // What the statement left empty though the old row held something.
+    QStringList pending;
+    QString selected;
+    for (const QString& amount : rebuilt.amounts) {
+        pending << QStringLiteral("(n.%1 IS NULL AND trim(o.%1) <> '')").arg(amount);
+        selected += QStringLiteral(", o.%1").arg(amount);
+    }
+    const std::optional<RecordArray> odd = transaction.select(
+        {QStringLiteral("SELECT o.Id%1 FROM %2 o JOIN %3 n ON n.Id = o.Id WHERE %4 ORDER BY o.Id")
+             .arg(selected, table, fresh, pending.join(QStringLiteral(" OR "))),
+         {}});
+    for (qint64 row = 0; odd && row < odd->rowCount(); ++row) {
+        const qint64 id = odd->number(0, row);
+        for (int field = 0; field < rebuilt.amounts.size(); ++field) {
+            const QString stored = odd->text(field + 1, row);
+            if (stored.trimmed().isEmpty())
+                continue;
+            const QString& column = rebuilt.amounts.at(field);
+            // What the statement took is a whole number here too, written again unchanged.
+            if (const std::optional<qint64> whole = Amounts::stored(stored)) {
+                transaction.exec(
+                    {QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(fresh, column),
+                     {*whole, id}});
+                continue;
+            }
+            transaction.exec({QStringLiteral("INSERT INTO Set_Aside_Values (Table_Name, Row_Id,"
+                                             " Column_Name, Stored_Text, Set_Aside_On, Reported)"
+                                             " VALUES (?, ?, ?, ?, ?, 0)"),
+                              {table, id, column, stored, Dates::todayStored()}});
+        }
+    }
+
+    transaction.exec({QStringLiteral("DROP TABLE ") + table, {}});
+    transaction.exec({QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table), {}});
+    // Ids taken once are not given again, as before the rebuild.
+    if (sequence && !sequence->isEmpty())
+        transaction.exec(
+            {QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+             {sequence->number(0, 0), table}});
+    for (qint64 row = 0; dependents && row < dependents->rowCount(); ++row)
+        transaction.exec({dependents->text(0, row), {}});
+}
+
+constexpr int kWholeAmountsVersion = 6;
+
+// Once, after the upgrade that set them aside: how many stored texts were no whole number,
+// and in which columns.
+void reportSetAside() {
+    Db::ReadReport quiet;
+    quiet.silentNoRow = true;
+    const std::optional<RecordArray> columns = Db::rowFetch(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("SELECT Table_Name, Column_Name, count(*) FROM Set_Aside_Values"
+                        " WHERE Reported = 0 GROUP BY Table_Name, Column_Name"
+                        " ORDER BY Table_Name, Column_Name"),
+         {}},
+        quiet);
+    if (!columns || columns->isEmpty())
+        return;
+    qint64 total = 0;
+    QStringList where;
+    for (qint64 row = 0; row < columns->rowCount(); ++row) {
+        total += columns->number(2, row);
+        where << QStringLiteral("%1 en %2.%3")
+                     .arg(columns->number(2, row))
+                     .arg(columns->text(0, row), columns->text(1, row));
+    }
+    const QString count = total == 1
+                              ? QStringLiteral("se apartó 1 valor guardado que no era un número "
+                                               "entero")
+                              : QStringLiteral("se apartaron %1 valores guardados que no eran "
+                                               "números enteros")
+                                    .arg(total);
+    Messages::show(QStringLiteral("Al actualizar la base de datos %1 (%2). Esas casillas quedaron "
+                                  "vacías; los textos guardados se conservan en la tabla "
+                                  "Set_Aside_Values para corregirlos a mano.")
+                       .arg(count, where.join(QStringLiteral(", "))),
+                   Messages::Icon::Information, Messages::Buttons::Ok,
+                   QStringLiteral("Información!"));
+    Db::writeStatement(C_Connections().StringConnect_Access(),
+                       {QStringLiteral("UPDATE Set_Aside_Values SET Reported = 1"
+                                       " WHERE Reported = 0"),
+                        {}});
+}
+
+void makeAmountsWhole(Db::WriteTransaction& transaction) {
+    transaction.exec({QStringLiteral("CREATE TABLE IF NOT EXISTS Set_Aside_Values ("
+                                     "Id INTEGER PRIMARY KEY, Table_Name TEXT NOT NULL,"
+                                     " Row_Id INTEGER NOT NULL, Column_Name TEXT NOT NULL,"
+                                     " Stored_Text TEXT, Set_Aside_On TEXT,"
+                                     " Reported INTEGER NOT NULL DEFAULT 0)"),
+                      {}});
+    for (const WholeColumns& rebuilt : kWholeColumns)
+        makeColumnsWhole(transaction, rebuilt);
+}
+
 struct Migration {
     int version;
     std::function<void(Db::WriteTransaction&)> apply;
@@ -181,11 +345,17 @@ QVector<Migration> migrations() {
     const QStringList version5{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Date"
                        " ON Project (CampoType_Operator, State_Project, CreateDate)")};
+    // Version 7: the open invoices in the order of their numbers, for the reconciliation's list.
+    const QStringList version7{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Number"
+                       " ON Project (CampoType_Operator, State_Project, Id_Operator)")};
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
             {4, statements(statementsOf(kVersion4))},
-            {5, statements(version5)}};
+            {5, statements(version5)},
+            {kWholeAmountsVersion, makeAmountsWhole},
+            {7, statements(version7)}};
 }
 
 int migrationsAfter(int fromVersion) {
@@ -471,33 +641,39 @@ bool upgrade(const Progress& progress) {
     };
     const Db::ProgressTick tick(tell);
     tell();
-    Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
-    const Db::Dialect& dialect = transaction.dialect();
-    const bool server = onServer();
-    if (server)
-        transaction.select({dialect.schemaLock(), {}});
-    // Another counter may have upgraded the database before this one got the lock.
-    const std::optional<RecordArray> version = transaction.select({dialect.versionRead(), {}});
-    const int from = version && !version->isEmpty() ? int(version->number(0, 0)) : 0;
-    if (transaction.ok() && from < currentVersion()) {
-        // The server keeps its own backups (README); a file gets a copy beside it first. Only
-        // the holder of the write lock makes copies, so one that is not finished now was left
-        // by a program that ended while making it.
-        if (!server) {
-            removeUnfinishedCopies();
-            if (backupBeforeUpgrade(from).isEmpty())
-                return false;
-        }
-        ++done;
-        tell();
-        applyMigrations(transaction, from, [&] {
+    int from = 0;
+    bool committed = false;
+    {
+        Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
+        const Db::Dialect& dialect = transaction.dialect();
+        const bool server = onServer();
+        if (server)
+            transaction.select({dialect.schemaLock(), {}});
+        // Another counter may have upgraded the database before this one got the lock.
+        const std::optional<RecordArray> version = transaction.select({dialect.versionRead(), {}});
+        from = version && !version->isEmpty() ? int(version->number(0, 0)) : 0;
+        if (transaction.ok() && from < currentVersion()) {
+            // The server keeps its own backups (README); a file gets a copy beside it first. Only
+            // the holder of the write lock makes copies, so one that is not finished now was left
+            // by a program that ended while making it.
+            if (!server) {
+                removeUnfinishedCopies();
+                if (backupBeforeUpgrade(from).isEmpty())
+                    return false;
+            }
             ++done;
             tell();
-        });
+            applyMigrations(transaction, from, [&] {
+                ++done;
+                tell();
+            });
+        }
+        committed = transaction.commit() == Db::kOk;
     }
-    const bool committed = transaction.commit() == Db::kOk;
     done = steps;
     tell();
+    if (committed && from < kWholeAmountsVersion)
+        reportSetAside();
     return committed;
 }
 

@@ -9,7 +9,6 @@
 #include "frmLogin.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -85,40 +84,18 @@ using ScreenTest::box;
 using ScreenTest::button;
 using ScreenTest::child;
 using ScreenTest::click;
+using ScreenTest::clickCell;
+using ScreenTest::exitAnswering;
+using ScreenTest::grid;
+using ScreenTest::kLeaveUnsaved;
+using ScreenTest::kRefusal;
+using ScreenTest::kSuccess;
 using ScreenTest::label;
-inline FlexGrid* grid(QWidget* form, const char* name) {
-    return child<FlexGrid>(form, name);
-}
-
-// A mouse click on a data cell of a grid (row 1 is the first data row).
-inline void clickCell(FlexGrid* table, int row, int col) {
-    const QModelIndex index = table->model()->index(row - 1, col);
-    table->scrollTo(index);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-}
-
-// The texts of one grid row, columns first to last.
-inline QStringList rowTexts(const FlexGrid* table, int row) {
-    QStringList out;
-    for (int col = 0; col < table->Cols(); ++col)
-        out << table->TextMatrix(row, col);
-    return out;
-}
+using ScreenTest::rowTexts;
+using ScreenTest::screenshot;
 
 inline QColor defaultText(const FlexGrid* table) {
     return table->palette().color(QPalette::Text);
 }
-
-// Saves a picture of the widget when TARVELO_SCREENSHOTS names a folder.
-inline void screenshot(QWidget* widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("TARVELO_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(widget->grab().save(QDir(folder).filePath(name)));
-}
-
-inline const QColor kRefusal{128, 0, 0};
-inline const QColor kSuccess{0, 128, 0};
 
 } // namespace FollowupTest

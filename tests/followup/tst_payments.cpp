@@ -1,8 +1,10 @@
 #include "FieldChecks.h"
 #include "FollowupScreens.h"
 #include "GridPainting.h"
+#include "GridView.h"
 #include "PaymentsCredits.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 using namespace FollowupTest;
@@ -10,12 +12,9 @@ using namespace FollowupTest;
 namespace {
 
 const QVector<C_Project::Line> kLines{
-    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), QStringLiteral("3"),
-     QStringLiteral("98000"), QStringLiteral("294000")},
-    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"),
-     QStringLiteral("12"), QStringLiteral("4500"), QStringLiteral("54000")},
-    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), QStringLiteral("1"),
-     QStringLiteral("65000"), QStringLiteral("65000")},
+    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), 3, 98000, 294000},
+    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"), 12, 4500, 54000},
+    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), 1, 65000, 65000},
 };
 
 const QString kReconciled =
@@ -32,8 +31,7 @@ struct Invoices : Workshop {
         first = addProject(kInvoice, ana, QStringLiteral("COCINA INTEGRAL"), 2499000, kLines);
         second =
             addProject(kInvoice, luis, QStringLiteral("CLOSET"), 800000,
-                       {{QStringLiteral("TRIPLEX 9MM"), QStringLiteral("9 MM"), QStringLiteral("2"),
-                         QStringLiteral("70000"), QStringLiteral("140000")}});
+                       {{QStringLiteral("TRIPLEX 9MM"), QStringLiteral("9 MM"), 2, 70000, 140000}});
         addProject(kQuote, ana, QStringLiteral("REPISA"), 90000, kLines);
     }
     QWidget* openScreen() {
@@ -67,6 +65,13 @@ void enter(QWidget* screen, int line, const QString& providerInvoice, const QStr
     click(screen, "BtnIn");
 }
 
+// Enters the three lines of invoice 1 of the fixture.
+void enterTheFirstInvoice(QWidget* screen) {
+    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
+    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
+    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+}
+
 QStringList entered(QWidget* screen, int line) {
     const FlexGrid* lines = grid(screen, "GridList_Detail");
     return {lines->TextMatrix(line, 6), lines->TextMatrix(line, 7), lines->TextMatrix(line, 8)};
@@ -90,6 +95,12 @@ private slots:
     void finishRefusedWhileALineIsMissing();
     void anotherInvoiceStartsAfresh();
     void writeFailureStoresNothing();
+    void invoicesSharingANumberAreReconciledOneAfterTheOther();
+    void finishRefusedOnceAnotherCounterClosedTheInvoice();
+    void invoiceOfADeletedClientIsListedAndReconciled();
+    void sixLongLinesKeepEveryNumberInView();
+    void reconciledWithTheKeyboard();
+    void exitAsksWhileEntriesAreNotStored();
 };
 
 void TestPayments::listsTheOpenInvoicesByNumber() {
@@ -207,7 +218,7 @@ void TestPayments::reconciledLineByLineThenClosed() {
     QCOMPARE(HelpLabels::textColor(help), kSuccess);
     QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
              (QVector<QVariantList>{
-                 {"7001", "290000", "4000"}, {"7002", "56000", "-2000"}, {"7003", "65000", "0"}}));
+                 {"7001", 290000, 4000}, {"7002", 56000, -2000}, {"7003", 65000, 0}}));
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
     QCOMPARE(shop.stateOf(shop.second), QStringLiteral("inicial"));
 
@@ -247,16 +258,19 @@ void TestPayments::aLineEnteredBeforeComesBackForCorrection() {
 void TestPayments::lineWithoutInvoicedValue_data() {
     QTest::addColumn<QString>("invoiced");
     QTest::newRow("zero") << "0";
-    QTest::newRow("empty") << "";
+    // A value the upgrade of an older database set aside.
+    QTest::newRow("none") << "";
 }
 
 void TestPayments::lineWithoutInvoicedValue() {
     QFETCH(QString, invoiced);
     Workshop shop;
     const qint64 client = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
-    const qint64 id = shop.addProject(kInvoice, client, QStringLiteral("ARREGLO"), 30000,
-                                      {{QStringLiteral("TORNILLOS"), QStringLiteral("N/A"),
-                                        QStringLiteral("1"), invoiced, invoiced}});
+    const qint64 id =
+        shop.addProject(kInvoice, client, QStringLiteral("ARREGLO"), 30000,
+                        {{QStringLiteral("TORNILLOS"), QStringLiteral("N/A"), 1, 0, 0}});
+    if (invoiced.isEmpty())
+        QVERIFY(shop.program.exec("UPDATE Project_Detail SET VR_Unit = NULL, VR_Total = NULL"));
     QWidget* screen = shop.open(QStringLiteral("EndProyect"), QStringLiteral("PaymentsCredits"));
     QVERIFY(screen);
     clickCell(grid(screen, "GridList_Project"), 1, 0);
@@ -268,8 +282,7 @@ void TestPayments::lineWithoutInvoicedValue() {
     QCOMPARE(entered(screen, 1), (QStringList{"88", "12500", "-12500"}));
     QCOMPARE(label(screen, "LblVDif")->text(), QStringLiteral("-12.500"));
     click(screen, "BtnCreate");
-    QCOMPARE(shop.program.rows(kReconciled, {id}),
-             (QVector<QVariantList>{{"88", "12500", "-12500"}}));
+    QCOMPARE(shop.program.rows(kReconciled, {id}), (QVector<QVariantList>{{"88", 12500, -12500}}));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -412,9 +425,7 @@ void TestPayments::writeFailureStoresNothing() {
     QVERIFY(shop.program.refuseChanges("refuse_line", "BEFORE UPDATE", "Project_Detail",
                                        "NEW.NumberProviderFact = '7003'", "linea rechazada"));
     clickCell(grid(screen, "GridList_Project"), 1, 0);
-    enter(screen, 1, QStringLiteral("7001"), QStringLiteral("290000"));
-    enter(screen, 2, QStringLiteral("7002"), QStringLiteral("56000"));
-    enter(screen, 3, QStringLiteral("7003"), QStringLiteral("65000"));
+    enterTheFirstInvoice(screen);
     click(screen, "BtnCreate");
 
     const Messages::Box box = shop.program.messages().take();
@@ -431,6 +442,205 @@ void TestPayments::writeFailureStoresNothing() {
     click(screen, "BtnCreate");
     QCOMPARE(help->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::invoicesSharingANumberAreReconciledOneAfterTheOther() {
+    Invoices shop;
+    // An older file may hold two invoices under one number: its upgrade keeps them.
+    QVERIFY(shop.program.exec("DROP INDEX Project_Kind_Number_Unique"));
+    QVERIFY(shop.program.exec("UPDATE Project SET Id_Operator = 1 WHERE Id = ?", {shop.second}));
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"1", "ANA RUIZ", "2499000", "BUSCAR"}));
+    QCOMPARE(rowTexts(projects, 2), (QStringList{"1", "LUIS PEÑA", "800000", "BUSCAR"}));
+
+    // The second row opens its own invoice, not the first one of that number.
+    clickCell(grid(screen, "GridList_Project"), 2, 0);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: LUIS PEÑA"));
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("CLOSET"));
+    QCOMPARE(label(screen, "LblVallueTotal")->text(), QStringLiteral("800.000"));
+    QCOMPARE(grid(screen, "GridList_Detail")->Rows(), 2);
+    enter(screen, 1, QStringLiteral("9001"), QStringLiteral("150000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.second), QStringLiteral("Cancelado"));
+    QVERIFY(shop.nothingReconciled(shop.first));
+
+    // Then the other one, left alone in the list.
+    QCOMPARE(projects->Rows(), 2);
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"1", "ANA RUIZ", "2499000", "BUSCAR"}));
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("COCINA INTEGRAL"));
+    enterTheFirstInvoice(screen);
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
+             (QVector<QVariantList>{
+                 {"7001", "290000", "4000"}, {"7002", "56000", "-2000"}, {"7003", "65000", "0"}}));
+    QCOMPARE(shop.program.rows(kReconciled, {shop.second}),
+             (QVector<QVariantList>{{"9001", "150000", "-10000"}}));
+    QCOMPARE(projects->Rows(), 1);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::finishRefusedOnceAnotherCounterClosedTheInvoice() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    enterTheFirstInvoice(screen);
+    // Meanwhile another counter reconciles and closes the same invoice.
+    QVERIFY(shop.program.exec("UPDATE Project_Detail SET NumberProviderFact = 'OTRA', "
+                              "Vr_FactProvider = '1', Winner_Loser = '0' WHERE Id_Project = ?",
+                              {shop.first}));
+    QVERIFY(shop.program.exec("UPDATE Project SET State_Project = 'Cancelado' WHERE Id = ?",
+                              {shop.first}));
+    click(screen, "BtnCreate");
+
+    QCOMPARE(shop.program.messages().take().text, C_Project::kNotOpen);
+    QLabel* help = label(screen, "LblhelpGeneral");
+    QCOMPARE(help->text(), PaymentsCredits::kNotFinished);
+    QCOMPARE(HelpLabels::textColor(help), kRefusal);
+    // The other counter's reconciliation stands.
+    QCOMPARE(shop.program.rows(kReconciled, {shop.first}),
+             (QVector<QVariantList>{{"OTRA", "1", "0"}, {"OTRA", "1", "0"}, {"OTRA", "1", "0"}}));
+    // The closed invoice leaves the list and cannot be tried again.
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(projects->Rows(), 2);
+    QCOMPARE(rowTexts(projects, 1), (QStringList{"2", "LUIS PEÑA", "800000", "BUSCAR"}));
+    QVERIFY(!button(screen, "BtnCreate")->isEnabled());
+    QVERIFY(!button(screen, "BtnIn")->isEnabled());
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::invoiceOfADeletedClientIsListedAndReconciled() {
+    Invoices shop;
+    // A client deleted by other means (an older program, another tool).
+    QVERIFY(shop.program.exec("DELETE FROM Client WHERE Id = ?", {shop.luis}));
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    const FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(projects->Rows(), 3);
+    QCOMPARE(rowTexts(projects, 2),
+             (QStringList{"2", C_Project::kMissingClient, "800000", "BUSCAR"}));
+
+    clickCell(grid(screen, "GridList_Project"), 2, 0);
+    QCOMPARE(label(screen, "LblClient")->text(),
+             QStringLiteral("CLIENTE: ") + C_Project::kMissingClient);
+    QCOMPARE(child<QPlainTextEdit>(screen, "TxtDescripProject")->toPlainText(),
+             QStringLiteral("CLOSET"));
+    enter(screen, 1, QStringLiteral("9001"), QStringLiteral("140000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), PaymentsCredits::kFinished);
+    QCOMPARE(shop.stateOf(shop.second), QStringLiteral("Cancelado"));
+    QCOMPARE(projects->Rows(), 2);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestPayments::sixLongLinesKeepEveryNumberInView() {
+    Workshop shop;
+    const QString client =
+        QStringLiteral("INVERSIONES Y CONSTRUCCIONES DEL VALLE DE ABURRÁ S.A.S. SUCURSAL NORTE");
+    QVector<C_Project::Line> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines.append({QStringLiteral("TABLERO MDF ENCHAPADO EN ROBLE NATURAL PARA PUERTAS DE "
+                                     "CLOSET Y COCINA REF %1")
+                          .arg(4400 + i),
+                      QStringLiteral("18 MM 1.83 X 2.44 M DOBLE CARA"), 12, 1250000, 15000000});
+    shop.addProject(kInvoice, shop.addClient(client, QStringLiteral("900123")),
+                    QStringLiteral("COCINA"), 107100000, lines);
+    QWidget* screen = shop.open(QStringLiteral("EndProyect"), QStringLiteral("PaymentsCredits"));
+    QVERIFY(screen);
+    FlexGrid* projects = grid(screen, "GridList_Project");
+    QVERIFY2(GridView::columnsOutOfView(projects, {0, 2, 3}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(projects, {0, 2, 3})));
+    QCOMPARE(GridView::toolTipOver(projects, 1, 1), client);
+
+    clickCell(projects, 1, 0);
+    enter(screen, 1, QStringLiteral("70011234"), QStringLiteral("14999999"));
+    FlexGrid* detail = grid(screen, "GridList_Detail");
+    QCOMPARE(detail->Rows(), 7);
+    const auto numbers = {2, 3, 4, 5, 6, 7, 8};
+    QVERIFY2(GridView::columnsOutOfView(detail, numbers).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(detail, numbers)));
+    // The material gave up its width: cut short, whole in its tooltip.
+    QCOMPARE(GridView::toolTipOver(detail, 6, 0), lines.at(5).Description);
+    QCOMPARE(GridView::toolTipOver(detail, 1, 7), QString());
+    // The client's name is cut short in the heading too.
+    QCOMPARE(GridView::toolTipOver(label(screen, "LblClient")),
+             QStringLiteral("CLIENTE: ") + client);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: ") + client);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+// The invoice and its line chosen with the arrow keys and Enter, the two boxes typed and
+// "INGRESAR" pressed with Enter.
+void TestPayments::reconciledWithTheKeyboard() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    shop.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shop.main));
+    auto keyIn = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    FlexGrid* projects = grid(screen, "GridList_Project");
+    QCOMPARE(QApplication::focusWidget(), projects);
+    keyIn(Qt::Key_Down);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: LUIS PEÑA"));
+    keyIn(Qt::Key_Up);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblClient")->text(), QStringLiteral("CLIENTE: ANA RUIZ"));
+
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid(screen, "GridList_Detail"));
+    keyIn(Qt::Key_Down);
+    keyIn(Qt::Key_Return);
+    QCOMPARE(label(screen, "LblMaterialsVal")->text(), QStringLiteral("BISAGRA CAZOLETA"));
+    QCOMPARE(label(screen, "LblFactVal")->text(), QStringLiteral("54.000"));
+
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(screen, "TxtReal"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50000"));
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(screen, "TxtFactPro"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("778"));
+    keyIn(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button(screen, "BtnIn"));
+    keyIn(Qt::Key_Return);
+    QCOMPARE(entered(screen, 2), (QStringList{"778", "50000", "4000"}));
+    QCOMPARE(label(screen, "LblVDif")->text(), QStringLiteral("4.000"));
+
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::Yes), kLeaveUnsaved);
+    QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+// Entries not yet stored by "FINALIZAR PROYECTO" are asked about; once stored, or with none
+// entered, "SALIR" closes at once.
+void TestPayments::exitAsksWhileEntriesAreNotStored() {
+    Invoices shop;
+    QWidget* screen = shop.openScreen();
+    QVERIFY(screen);
+    clickCell(grid(screen, "GridList_Project"), 1, 0);
+    enter(screen, 1, QStringLiteral("100"), QStringLiteral("290000"));
+
+    QCOMPARE(exitAnswering(shop.program.messages(), screen, Messages::Answer::No), kLeaveUnsaved);
+    QCoreApplication::processEvents();
+    QCOMPARE(shop.main->openScreen(QStringLiteral("PaymentsCredits")), screen);
+    QCOMPARE(entered(screen, 1), (QStringList{"100", "290000", "4000"}));
+
+    enter(screen, 2, QStringLiteral("101"), QStringLiteral("54000"));
+    enter(screen, 3, QStringLiteral("102"), QStringLiteral("65000"));
+    click(screen, "BtnCreate");
+    QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));
+    click(screen, "BtnExit");
+    QTRY_VERIFY(!shop.main->openScreen(QStringLiteral("PaymentsCredits")));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

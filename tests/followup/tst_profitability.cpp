@@ -1,4 +1,6 @@
 #include "C_Profitability.h"
+#include "C_Project.h"
+#include "Database.h"
 #include "ProfitabilityFixture.h"
 #include "TestProgram.h"
 
@@ -19,6 +21,8 @@ private slots:
     void emptyRangeGivesEmptyViewsWithoutABox_data();
     void emptyRangeGivesEmptyViewsWithoutABox();
     void largeAmountsStayExact();
+    void viewsAreOneSnapshotBesideAReconciliation();
+    void jobOfADeletedClientIsMarked();
 };
 
 void TestProfitability::onlyClosedInvoicesOfTheRangeCount() {
@@ -175,13 +179,69 @@ void TestProfitability::largeAmountsStayExact() {
     const qint64 big = 3'000'000'000'000LL; // far past 32 bits
     const qint64 id = addProject(program, QStringLiteral("Factura"), QStringLiteral("Cancelado"), 1,
                                  client, "2026-02-02", {big, big / 2, big / 4});
-    addLine(program, id, kBoard, kBoardMeasure, big, QString::number(big + 7));
+    addLine(program, id, kBoard, kBoardMeasure, big, big + 7);
     const std::optional<C_Profitability::Report> report =
         C_Profitability().Charge_Report(kFrom, kTo);
     QVERIFY(report && report->jobs.size() == 1);
     QCOMPARE(report->jobs.at(0).amounts.realMaterials, big + 7);
     QCOMPARE(report->jobs.at(0).amounts.realProfit(), big / 4 - 7);
     QCOMPARE(report->materials.at(0).averageDifference(), -7);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::viewsAreOneSnapshotBesideAReconciliation() {
+    TestProgram program;
+    fill(program);
+    // With the write-ahead log another counter commits while the report reads.
+    QCOMPARE(program.value("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
+    const qint64 open =
+        program.value("SELECT Id FROM Project WHERE State_Project = 'inicial'").toLongLong();
+    const qint64 line =
+        program.value("SELECT Id FROM Project_Detail WHERE Id_Project = ?", {open}).toLongLong();
+
+    // Invoice 4 is reconciled and closed between the reading of the jobs and of the materials.
+    QString committed;
+    const std::optional<C_Profitability::Report> report =
+        C_Profitability().Charge_Report(kFrom, kTo, [&] {
+            committed = C_Project().Finish_Reconciliation(
+                open, {{line, QStringLiteral("FP-9"), 95000, -5000}});
+        });
+    QCOMPARE(committed, Db::kOk);
+    QVERIFY(report);
+    // Every view shows the database as it was when the report began: without invoice 4.
+    QCOMPARE(report->jobs.size(), 4);
+    qint64 monthJobs = 0;
+    for (const C_Profitability::Month& month : report->months)
+        monthJobs += month.jobs;
+    QCOMPARE(monthJobs, 4);
+    QCOMPARE(report->months.at(0).amounts.realProfit(), 20000);
+    QCOMPARE(report->materials.at(0).description, kBoard);
+    QCOMPARE(report->materials.at(0).lines, 3);
+    QCOMPARE(report->materials.at(0).real, 146000);
+
+    // The next report has it in all three.
+    const std::optional<C_Profitability::Report> next = C_Profitability().Charge_Report(kFrom, kTo);
+    QVERIFY(next);
+    QCOMPARE(next->jobs.size(), 5);
+    QCOMPARE(next->months.at(0).jobs, 2);
+    qint64 boardLines = 0;
+    for (const C_Profitability::Material& material : next->materials)
+        boardLines += material.description == kBoard ? material.lines : 0;
+    QCOMPARE(boardLines, 4);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::jobOfADeletedClientIsMarked() {
+    TestProgram program;
+    fill(program);
+    QVERIFY(program.exec("DELETE FROM Client WHERE Name = 'ANA O''BRIEN'"));
+    const std::optional<QVector<C_Profitability::Job>> jobs =
+        C_Profitability().Charge_Jobs(kFrom, kTo);
+    QVERIFY(jobs);
+    QCOMPARE(jobs->size(), 4);
+    QCOMPARE(jobs->at(0).client, QStringLiteral("CARLOS PEREZ"));
+    QCOMPARE(jobs->at(1).client, C_Project::kMissingClient);
+    QCOMPARE(jobs->at(3).client, C_Project::kMissingClient);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

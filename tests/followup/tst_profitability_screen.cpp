@@ -143,7 +143,7 @@ void TestProfitabilityScreen::gridsAreFilledFromTheClosedInvoices() {
     QCOMPARE(jobs->TextMatrix(0, 7), QStringLiteral("Utilidad Real"));
     QCOMPARE(column(jobs, 0), QStringList({"1", "2", "3", "7"}));
     QCOMPARE(jobs->TextMatrix(2, 1), QStringLiteral("ANA O'BRIEN"));
-    QCOMPARE(jobs->TextMatrix(1, 2), QStringLiteral("10/01/2026"));
+    QCOMPARE(jobs->TextMatrix(1, 2), QStringLiteral("10/01/26")); // the short date of es_CO
     QCOMPARE(jobs->TextMatrix(1, 3), QStringLiteral("100.000"));
     QCOMPARE(jobs->TextMatrix(1, 4), QStringLiteral("110.000"));
     QCOMPARE(jobs->TextMatrix(1, 6), QStringLiteral("30.000"));
@@ -175,7 +175,7 @@ void TestProfitabilityScreen::gridsAreFilledFromTheClosedInvoices() {
 
     QLabel* strip = label(screen, "LblhelpGeneral");
     QCOMPARE(strip->text(),
-             QStringLiteral("4 facturas canceladas entre el 01/01/2026 y el 31/03/2026."));
+             QStringLiteral("4 facturas canceladas entre el 1/01/26 y el 31/03/26."));
     screenshot(session.main, QStringLiteral("profitability.png"));
     VERIFY_NO_UNEXPECTED_BOXES(session.program);
 }
@@ -211,10 +211,12 @@ void TestProfitabilityScreen::exportWritesTheThreeViews() {
     const QString path =
         QDir(session.program.folder())
             .filePath(QStringLiteral("INFORMES/RENTABILIDAD_20260101_20260331.XLSX"));
-    QVERIFY(QFileInfo::exists(path));
+    // The workbook is written apart from the window; the strip says when it is done.
     QLabel* strip = label(screen, "LblhelpGeneral");
-    QCOMPARE(strip->text(),
-             QStringLiteral("Informe guardado en ") + QDir::toNativeSeparators(path));
+    QTRY_COMPARE(strip->text(),
+                 QStringLiteral("Informe guardado en ") + QDir::toNativeSeparators(path));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(button(screen, "BtnExport")->isEnabled());
     QCOMPARE(HelpLabels::textColor(strip), kSuccess);
 
     const XlsxCells jobs(path, QStringLiteral("Proyectos"));
@@ -265,7 +267,7 @@ void TestProfitabilityScreen::emptyRangeSaysSoWithoutABox() {
     QVERIFY(!barSeries(screen));
     QLabel* strip = label(screen, "LblhelpGeneral");
     QCOMPARE(strip->text(),
-             QStringLiteral("No hay facturas canceladas entre el 01/01/2024 y el 31/12/2024."));
+             QStringLiteral("No hay facturas canceladas entre el 1/01/24 y el 31/12/24."));
     QCOMPARE(HelpLabels::textColor(strip), HelpLabels::kHelp);
 
     click(screen, "BtnExport");

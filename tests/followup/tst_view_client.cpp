@@ -1,6 +1,7 @@
 #include "Dates.h"
 #include "FollowupScreens.h"
 #include "GridPainting.h"
+#include "GridView.h"
 #include "ViewClient.h"
 
 using namespace FollowupTest;
@@ -56,6 +57,7 @@ private slots:
     void stateColours();
     void secondClientLeavesNoRowsOfTheFirst();
     void clientsSharingADocumentShowTheirOwnHistory();
+    void longTextsKeepEveryNumberInView();
 };
 
 void TestViewClient::listsEveryClientByName() {
@@ -259,6 +261,44 @@ void TestViewClient::clientsSharingADocumentShowTheirOwnHistory() {
     clickCell(grid(screen, "GridList"), rowOf(screen, "MARTA GIL", "555"), 0);
     QCOMPARE(history(screen, 2)->Rows(), 2);
     QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DE MARTA"));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestViewClient::longTextsKeepEveryNumberInView() {
+    Workshop shop;
+    const QString name = QStringLiteral("MARÍA FERNANDA DE LOS ÁNGELES RESTREPO VILLEGAS");
+    const qint64 maria = shop.addClient(name, QStringLiteral("1098765432"));
+    QVERIFY(shop.program.exec(
+        "UPDATE Client SET StreetAddress = 'CARRERA 45 # 123-67 APARTAMENTO 1102 TORRE 3', "
+        "Email = 'MARIA.FERNANDA.RESTREPO.VILLEGAS@CORREOEMPRESARIAL.COM.CO', "
+        "Observations = 'CLIENTE REFERIDO POR EL ARQUITECTO DE LA OBRA DEL NORTE' WHERE Id = ?",
+        {maria}));
+    const QString job = QStringLiteral("COCINA INTEGRAL EN L CON MESÓN EN GRANITO, ALACENAS "
+                                       "SUPERIORES Y CLOSET DE TRES CUERPOS");
+    shop.addProject(kSale, maria, job, 450000000, {}, daysAgo(9));
+    shop.addProject(kQuote, maria, job, 2499000000, {}, daysAgo(7));
+    shop.addProject(kInvoice, maria, job, 12499000000, {}, daysAgo(5));
+    QWidget* screen = openScreen(shop);
+    QVERIFY(screen);
+    FlexGrid* clients = grid(screen, "GridList");
+    const auto wholeClientColumns = {2, 3, 7, 8}; // number, phone, date, "HISTORICO"
+    QVERIFY2(GridView::columnsOutOfView(clients, wholeClientColumns).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(clients, wholeClientColumns)));
+    QCOMPARE(GridView::toolTipOver(clients, 1, 5),
+             QStringLiteral("MARIA.FERNANDA.RESTREPO.VILLEGAS@CORREOEMPRESARIAL.COM.CO"));
+
+    clickCell(clients, 1, 0);
+    for (int which = 0; which < 3; ++which) {
+        FlexGrid* shown = history(screen, which);
+        const QString out = GridView::columnsOutOfView(shown, {1, 2, 3});
+        if (which == 0)
+            QVERIFY2(GridView::columnsOutOfView(shown, {1, 2}).isEmpty(), qPrintable(out));
+        else
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+        QCOMPARE(GridView::toolTipOver(shown, 1, 0), job);
+        QCOMPARE(shown->TextMatrix(1, 0), job);
+    }
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 2), QStringLiteral("12499000000"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

@@ -84,19 +84,21 @@ void TestFirstHour::typedNickReplacesTheBoxText() {
 
 void TestFirstHour::boxTitlesAreTheGivenTexts_data() {
     QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("platform");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("information") << "Información!"
-                                 << "Información!";
-    QTest::newRow("login") << "Login"
-                           << "Login";
-    QTest::newRow("no title of its own") << ""
-                                         << "POS Tarvelo 2015";
+    QTest::newRow("information") << "Información!" << false << "Información!";
+    QTest::newRow("login") << "Login" << false << "Login";
+    QTest::newRow("no title of its own") << "" << false << "";
+    QTest::newRow("the platform's title") << "" << true << "POS Tarvelo 2015";
 }
 
 // The platform appends the application's display name to every title when one is set, so
-// the program sets none; each box carries exactly the title it is given.
+// the program sets none; each box carries exactly the title it is given, and a box without a
+// title shows none (Qt would put the program's name into a title left empty). Only a box
+// that leaves its title to the platform shows the program's name.
 void TestFirstHour::boxTitlesAreTheGivenTexts() {
     QFETCH(QString, given);
+    QFETCH(bool, platform);
     QFETCH(QString, shown);
     ProgramSetup::identify();
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
@@ -109,10 +111,11 @@ void TestFirstHour::boxTitlesAreTheGivenTexts() {
         box->button(QMessageBox::Ok)->click();
     });
     QtMessagePresenter presenter;
-    const Messages::Answer answer = presenter.show(
-        {QStringLiteral("Texto"), Messages::Icon::Information, Messages::Buttons::Ok, given});
-    QCOMPARE(answer, Messages::Answer::Ok);
-    QCOMPARE(title, shown);
+    Messages::Box box{QStringLiteral("Texto"), Messages::Icon::Information, Messages::Buttons::Ok,
+                      given};
+    box.platformTitle = platform;
+    QCOMPARE(presenter.show(box), Messages::Answer::Ok);
+    QCOMPARE(title.trimmed(), shown);
 
     TestProgram program;
     program.addUser(QStringLiteral("GERENTE"), QStringLiteral("clave"), 3);

@@ -519,7 +519,8 @@ void TestAdminUsers::openedFromTheMainWindowMenu() {
     }
     screenshot(window, QStringLiteral("Admin_Users_%1.png").arg(action));
 
-    click(form, "BtnExit");
+    // What was typed is not stored: "SALIR" asks first.
+    QCOMPARE(exitAnswering(program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!main->openScreen(QStringLiteral("Admin_Users")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }

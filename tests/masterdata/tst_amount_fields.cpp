@@ -63,9 +63,11 @@ struct PriceScreen {
 class TestAmountFields : public QObject {
     Q_OBJECT
 private slots:
+    // The messages the data rows expect are written in the tests' locale.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia)); }
     void typedAndPastedAmounts_data();
     void typedAndPastedAmounts();
-    void mostNegativeAmountIsGrouped();
+    void amountsPastTheLimitAreNoAmounts();
 };
 
 void TestAmountFields::typedAndPastedAmounts_data() {
@@ -76,9 +78,9 @@ void TestAmountFields::typedAndPastedAmounts_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("stored"); // empty: nothing is stored
 
-    const QString tooLarge = Fields::kTooLarge;
-    const QString twenty = QStringLiteral("12345678901234567890");
-    const QString pastMax = QStringLiteral("9223372036854775808");
+    const QString tooLarge = Amounts::tooLargeText();
+    const QString thirteen = QStringLiteral("1234567890123");
+    const QString pastMax = QStringLiteral("1000000000000");
     const QString mostNegative = QStringLiteral("-9223372036854775808");
 
     QTest::newRow("typed 1500") << false << ""
@@ -90,24 +92,24 @@ void TestAmountFields::typedAndPastedAmounts_data() {
     QTest::newRow("pasted grouped") << true << ""
                                     << "1.234.567"
                                     << "1.234.567" << QStringList{} << "1234567";
-    QTest::newRow("pasted largest amount")
-        << true << ""
-        << "9223372036854775807"
-        << "9.223.372.036.854.775.807" << QStringList{} << "9223372036854775807";
+    QTest::newRow("pasted largest amount") << true << ""
+                                           << "999999999999"
+                                           << "999.999.999.999" << QStringList{} << "999999999999";
     // Typing stops at the digit that no longer fits; what was typed before it stays.
-    QTest::newRow("typed 20 digits") << false << "" << twenty << "1.234.567.890.123.456.789"
-                                     << QStringList{tooLarge} << "1234567890123456789";
-    QTest::newRow("pasted 20 digits") << true << "" << twenty << "" << QStringList{tooLarge} << "";
+    QTest::newRow("typed 13 digits")
+        << false << "" << thirteen << "123.456.789.012" << QStringList{tooLarge} << "123456789012";
+    QTest::newRow("pasted 13 digits")
+        << true << "" << thirteen << "" << QStringList{tooLarge} << "";
     QTest::newRow("typed one past the largest")
-        << false << "" << pastMax << "922.337.203.685.477.580" << QStringList{tooLarge}
-        << "922337203685477580";
+        << false << "" << pastMax << "100.000.000.000" << QStringList{tooLarge} << "100000000000";
     QTest::newRow("pasted one past the largest")
         << true << "" << pastMax << "" << QStringList{tooLarge} << "";
     QTest::newRow("pasted most negative")
         << true << "" << mostNegative << "" << QStringList{kOnlyNumbers} << "";
+    // The sign is refused, then every digit past the twelfth.
     QTest::newRow("typed most negative")
-        << false << "" << mostNegative << "922.337.203.685.477.580"
-        << QStringList{kOnlyNumbers, tooLarge} << "922337203685477580";
+        << false << "" << mostNegative << "922.337.203.685"
+        << (QStringList{kOnlyNumbers} + QStringList(7, tooLarge)) << "922337203685";
     QTest::newRow("pasted -5") << true << ""
                                << "-5"
                                << "" << QStringList{kOnlyNumbers} << "";
@@ -161,19 +163,27 @@ void TestAmountFields::typedAndPastedAmounts() {
     VERIFY_NO_UNEXPECTED_BOXES(screen.program);
 }
 
-void TestAmountFields::mostNegativeAmountIsGrouped() {
+void TestAmountFields::amountsPastTheLimitAreNoAmounts() {
     TestProgram program;
+    // Any 64-bit number can be shown...
     const qint64 lowest = std::numeric_limits<qint64>::min();
     QCOMPARE(Amounts::display(lowest), QStringLiteral("-9.223.372.036.854.775.808"));
     QCOMPARE(Amounts::plain(lowest), QStringLiteral("-9223372036854775808"));
-    QCOMPARE(Amounts::read(Amounts::display(lowest)), lowest);
+    // ...but past the limit a text is a number and no amount: never a stand-in.
+    QCOMPARE(Amounts::typed(Amounts::display(lowest)), std::optional<qint64>());
+    QCOMPARE(Amounts::read(Amounts::display(lowest)), 0);
     QLineEdit field(QStringLiteral("-9223372036854775808"));
     Fields::AddMiles(&field);
-    QCOMPARE(field.text(), QStringLiteral("-9.223.372.036.854.775.808"));
-    // Past the 64-bit range a text is a number but no amount: never a rounded stand-in.
-    QCOMPARE(Amounts::rounded(QStringLiteral("9223372036854775808")), std::optional<qint64>());
-    QVERIFY(Amounts::beyondRange(QStringLiteral("-9223372036854775809")));
-    QVERIFY(!Amounts::beyondRange(QStringLiteral("abc")));
+    QCOMPARE(field.text(), QStringLiteral("-9223372036854775808"));
+    QCOMPARE(Amounts::typed(QStringLiteral("-999.999.999.999")),
+             std::optional<qint64>(-Amounts::kLimit));
+    QVERIFY(Amounts::beyondLimit(QStringLiteral("1.000.000.000.000")));
+    QVERIFY(Amounts::beyondLimit(QStringLiteral("-9223372036854775809")));
+    QVERIFY(!Amounts::beyondLimit(QStringLiteral("999.999.999.999")));
+    QVERIFY(!Amounts::beyondLimit(QStringLiteral("abc")));
+    QCOMPARE(Amounts::tooLargeText(),
+             QStringLiteral("El valor es demasiado grande: ningún valor puede pasar de "
+                            "999.999.999.999!"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -1,4 +1,5 @@
 #include "Admin_ValuesFact.h"
+#include "Amounts.h"
 #include "C_OperativeVal.h"
 #include "FieldChecks.h"
 #include "ScreenTestSupport.h"
@@ -46,6 +47,13 @@ void TestBillingDecimals::typedValuesAreStoredAsNumbers_data() {
                                         << QStringList{"TxtValIVA", "TxtValWinner"};
     QTest::newRow("apostrophe") << QStringList{"19", "0.8", "0'3"} << QStringList{}
                                 << QStringList{"TxtValWinner"};
+    // The pricing reads four decimals exactly; a fifth is refused, not rounded away.
+    QTest::newRow("four decimals") << QStringList{"19.5", "0,85", "0.1234"}
+                                   << QStringList{"19.5", "0.85", "0.1234"} << QStringList{};
+    QTest::newRow("five decimals")
+        << QStringList{"19", "0.85", "0.12345"} << QStringList{} << QStringList{"TxtValWinner"};
+    QTest::newRow("ten integer digits")
+        << QStringList{"1234567890", "0.85", "0.3"} << QStringList{} << QStringList{"TxtValIVA"};
 }
 
 // The values are typed on the screen the billing menu opens, in es_CO where a comma is the
@@ -77,7 +85,8 @@ void TestBillingDecimals::typedValuesAreStoredAsNumbers() {
         // The fields show what was stored, and the pricing reads the numbers meant.
         for (int i = 0; i < 3; ++i)
             QCOMPARE(box(form, kFields[i])->text(), stored.at(i));
-        QCOMPARE(C_OperativeVal::number(storedValues(program).at(1)), std::optional<double>(0.85));
+        QCOMPARE(Amounts::decimal(storedValues(program).at(1)),
+                 std::optional<Amounts::Decimal>({85, 2}));
     } else {
         QCOMPARE(storedValues(program), before);
         QCOMPARE(strip->text(), Admin_ValuesFact::kNotANumber);

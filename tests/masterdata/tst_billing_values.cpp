@@ -1,4 +1,5 @@
 #include "Admin_ValuesFact.h"
+#include "Amounts.h"
 #include "C_OperativeVal.h"
 #include "FieldChecks.h"
 #include "HelpLabels.h"
@@ -250,9 +251,10 @@ void TestBillingValues::missingRowIsWrittenAnew() {
 
 void TestBillingValues::storedValuesReadWithAPoint() {
     TestProgram program; // es_CO, whose decimal separator is a comma
-    QCOMPARE(C_OperativeVal::number(QStringLiteral("0.25")), std::optional<double>(0.25));
-    QCOMPARE(C_OperativeVal::number(QStringLiteral("16")), std::optional<double>(16.0));
-    QCOMPARE(C_OperativeVal::number(QStringLiteral("diez")), std::optional<double>());
+    QCOMPARE(Amounts::decimal(QStringLiteral("0.25")), std::optional<Amounts::Decimal>({25, 2}));
+    QCOMPARE(Amounts::decimal(QStringLiteral("16")), std::optional<Amounts::Decimal>({16, 0}));
+    QCOMPARE(Amounts::decimal(QStringLiteral("0,25")), std::optional<Amounts::Decimal>());
+    QCOMPARE(Amounts::decimal(QStringLiteral("diez")), std::optional<Amounts::Decimal>());
 
     const std::optional<RecordArray> values = C_OperativeVal().SearchValuesOperatives();
     QVERIFY(values);

@@ -1,3 +1,4 @@
+#include "Amounts.h"
 #include "C_CRUD_Provider.h"
 #include "C_CRUD_client.h"
 #include "C_List_Price.h"
@@ -438,27 +439,27 @@ void TestMasterdata::providerViewFailingOtherwiseIsNotVacio() {
 void TestMasterdata::entriesAreWrittenAsGiven() {
     TestProgram program;
     const C_List_Price prices;
-    QCOMPARE(prices.Add_ListInt(3, 0, 2, QStringLiteral("MDF 9MM \"PREMIUM\" D'ORO"),
-                                QStringLiteral("125000"), 7),
+    QCOMPARE(prices.Add_ListInt(3, 0, 2, QStringLiteral("MDF 9MM \"PREMIUM\" D'ORO"), 125000, 7),
              Db::kOk);
-    QCOMPARE(prices.Add_ListInt(4, 1, 5, QStringLiteral("TRIPLEX 4MM"), QStringLiteral("30000"), 7),
-             Db::kOk);
+    QCOMPARE(prices.Add_ListInt(4, 1, 5, QStringLiteral("TRIPLEX 4MM"), 30000, 7), Db::kOk);
     const QString columns = QStringLiteral(
         "SELECT Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price, Id_User, "
         "CreateDate FROM Suppliers_List_Prices ORDER BY Id");
     QCOMPARE(program.rows(columns).at(0),
-             (QVariantList{0, 2, 3, QStringLiteral("MDF 9MM \"PREMIUM\" D'ORO"),
-                           QStringLiteral("125000"), 7, Dates::todayStored()}));
+             (QVariantList{0, 2, 3, QStringLiteral("MDF 9MM \"PREMIUM\" D'ORO"), 125000, 7,
+                           Dates::todayStored()}));
     program.exec("UPDATE Suppliers_List_Prices SET CreateDate = '2020-02-02'");
 
-    QCOMPARE(prices.Update_List(1, QStringLiteral("MDF 9MM L'ÉLITE"), QStringLiteral("130000"), 8),
-             Db::kOk);
+    QCOMPARE(prices.Update_List(1, QStringLiteral("MDF 9MM L'ÉLITE"), 130000, 8), Db::kOk);
     const QVector<QVariantList> rows = program.rows(columns);
-    QCOMPARE(rows.at(0), (QVariantList{0, 2, 3, QStringLiteral("MDF 9MM L'ÉLITE"),
-                                       QStringLiteral("130000"), 8, Dates::todayStored()}));
+    QCOMPARE(rows.at(0), (QVariantList{0, 2, 3, QStringLiteral("MDF 9MM L'ÉLITE"), 130000, 8,
+                                       Dates::todayStored()}));
     QCOMPARE(rows.at(1).at(6).toString(), QStringLiteral("2020-02-02"));
 
-    QCOMPARE(prices.Update_List(50, QStringLiteral("NADA"), QStringLiteral("1"), 8), Db::kOk);
+    QCOMPARE(prices.Update_List(50, QStringLiteral("NADA"), 1, 8), Db::kOk);
+    // A price past the limit is never stored.
+    QCOMPARE(prices.Update_List(1, QStringLiteral("MDF"), Amounts::kLimit + 1, 8), QString());
+    QCOMPARE(program.messages().take().text, Amounts::tooLargeText());
     QCOMPARE(program.rows(columns), rows);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }

@@ -1,5 +1,6 @@
 #include "Client_Crud.h"
 #include "Dates.h"
+#include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
@@ -9,6 +10,7 @@
 #include "ScreenHost.h"
 #include "Session.h"
 #include "TestProgram.h"
+#include "TextLimits.h"
 #include "frmLogin.h"
 
 #include <QAction>
@@ -266,6 +268,8 @@ private slots:
     void modeSwitchForgetsTheLoadedRecord();
     void createClientButtonSharesTheMenuScreen_data();
     void createClientButtonSharesTheMenuScreen();
+    void freeTextsKeepToTheirLimits_data() { addParties(); }
+    void freeTextsKeepToTheirLimits();
 };
 
 void TestPartyScreens::loadPreparesAnEmptyScreen() {
@@ -858,6 +862,52 @@ void TestPartyScreens::createClientButtonSharesTheMenuScreen() {
     QVERIFY(host->openCommand(QStringLiteral("ClientCreate")));
     QCOMPARE(main->openScreen("Client_Crud"), opened);
     QCOMPARE(main->mdiArea()->subWindowList().size(), 2);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// Every free text of the screen holds to its limit: a paste past it gives one message and
+// keeps what fits.
+void TestPartyScreens::freeTextsKeepToTheirLimits() {
+    QFETCH(QString, name);
+    const Party& p = party(name);
+    TestProgram program;
+    LoggedIn user(program);
+    std::unique_ptr<QWidget> form = makeScreen(name);
+    applyCommand(*form, p.createCommand);
+    const QString digits(40'000, QLatin1Char('7'));
+    const QString letters(40'000, QLatin1Char('A'));
+    const struct {
+        const char* field;
+        int limit;
+        const QString& pasted;
+    } fields[] = {{"TxtName", TextLimits::kLine, letters},
+                  {"TxtDocument", TextLimits::kCode, digits},
+                  {"TxtPhone", TextLimits::kCode, digits},
+                  {"TxtAddress", TextLimits::kLine, letters},
+                  {"TxtEmail", TextLimits::kLine, letters}};
+    for (const auto& f : fields) {
+        QLineEdit* box = edit(*form, QString::fromLatin1(f.field));
+        box->setFocus();
+        box->insert(f.pasted);
+        QVERIFY2(box->text() == f.pasted.left(f.limit), f.field);
+        QCOMPARE(program.messages().take().text, Fields::tooLongText(f.limit));
+        QVERIFY2(!program.messages().hasBoxes(), f.field);
+    }
+    auto* observations = child<QPlainTextEdit>(*form, "TxtObservations");
+    observations->insertPlainText(letters);
+    QCOMPARE(observations->toPlainText(), letters.left(TextLimits::kNote));
+    QCOMPARE(program.messages().take().text, Fields::tooLongText(TextLimits::kNote));
+
+    combo(*form, "CbnTypeDocument")->setCurrentIndex(1);
+    edit(*form, "TxtEmail")->setText(QStringLiteral("A@B.COM"));
+    press(*form, "BtnCreate");
+    expectStatus(*form, p.created, kDarkGreen);
+    QCOMPARE(program
+                 .value(QStringLiteral("SELECT length(Name) + length(Documents) + length(Phone) + "
+                                       "length(StreetAddress) + length(Observations) FROM %1")
+                            .arg(p.table))
+                 .toInt(),
+             2 * TextLimits::kLine + 2 * TextLimits::kCode + TextLimits::kNote);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include "GridView.h"
 #include "List_Price.h"
 #include "List_PriceEdit.h"
 #include "ScreenTestSupport.h"
@@ -121,6 +122,7 @@ private slots:
     void editKeyboardChoiceFillsTheGridOnce();
     void openedFromTheMainWindowMenu_data();
     void openedFromTheMainWindowMenu();
+    void longEntriesKeepThePriceInView();
 };
 
 void TestPriceScreens::createScreenOpens() {
@@ -642,6 +644,42 @@ void TestPriceScreens::openedFromTheMainWindowMenu() {
 
     click(screen, "BtnExit");
     QTRY_VERIFY(!main->openScreen(form));
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestPriceScreens::longEntriesKeepThePriceInView() {
+    PriceProgram data;
+    const qint64 longName = data.addProvider(
+        QStringLiteral("DISTRIBUIDORA DE MADERAS Y TABLEROS AGLOMERADOS DEL ORIENTE ANTIOQUEÑO"));
+    const QString provider =
+        QStringLiteral("DISTRIBUIDORA DE MADERAS Y TABLEROS AGLOMERADOS DEL ORIENTE ANTIOQUEÑO");
+    auto describe = [](int i) {
+        return QStringLiteral("TABLERO AGLOMERADO MELAMÍNICO BLANCO NIEVE DOBLE CARA CON CANTO "
+                              "DELGADO REF %1")
+            .arg(i);
+    };
+    for (int i = 1; i <= 4; ++i)
+        data.addEntry(longName, 1, kNine, describe(i), QStringLiteral("215000000"));
+
+    Hosted<List_PriceEdit> edit(QStringLiteral("ADMIN"));
+    QVERIFY(edit.activate());
+    chooseEntries(edit.form, provider, kTriplex, kNine);
+    auto* listed = child<FlexGrid>(edit.form, "GridList");
+    QCOMPARE(listed->Rows(), 5);
+    QVERIFY2(GridView::columnsOutOfView(listed, {4}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(listed, {4})));
+    QCOMPARE(GridView::toolTipOver(listed, 4, 3), describe(4));
+    QCOMPARE(GridView::toolTipOver(listed, 4, 4), QString());
+
+    Hosted<List_Price> create(QStringLiteral("ADMIN"));
+    QVERIFY(create.activate());
+    for (int i = 5; i <= 6; ++i)
+        createEntry(create.form, provider, kTriplex, kNine, describe(i), QStringLiteral("9850000"));
+    auto* created = child<FlexGrid>(create.form, "GridList");
+    QCOMPARE(created->Rows(), 3);
+    QVERIFY2(GridView::columnsOutOfView(created, {4}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(created, {4})));
+    QCOMPARE(GridView::toolTipOver(created, 2, 0), provider);
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 

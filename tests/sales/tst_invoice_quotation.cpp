@@ -1,12 +1,20 @@
+#include "C_CRUD_client.h"
+#include "C_Project.h"
+#include "Database.h"
 #include "DocumentSample.h"
+#include "ElidedText.h"
 #include "FieldChecks.h"
 #include "FlexGrid.h"
 #include "GridPainting.h"
+#include "GridView.h"
 #include "ScreenTestSupport.h"
+#include "TextLimits.h"
 #include "XlsxCells.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -117,26 +125,8 @@ struct SaleProgram {
     MenuCarpenter* main = nullptr;
 };
 
-FlexGrid* grid(QWidget* form, const char* name) {
-    return child<FlexGrid>(form, name);
-}
-
 QString text(QWidget* form, const char* name) {
     return label(form, name)->text();
-}
-
-QStringList gridRow(FlexGrid* g, int row) {
-    QStringList out;
-    for (int col = 0; col < g->Cols(); ++col)
-        out << g->TextMatrix(row, col);
-    return out;
-}
-
-// A click on a data row of a grid, as with the mouse.
-void clickRow(FlexGrid* g, int row) {
-    const QModelIndex index = g->model()->index(row - 1, 0);
-    g->scrollTo(index);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(index).center());
 }
 
 // Chooses the client in the list and presses "BUSCAR".
@@ -158,7 +148,7 @@ void addLine(QWidget* form, const QString& description, const QString& quantity)
         ++row;
     QVERIFY2(row < entries->Rows(), qPrintable(description));
     box(form, "TxtQuanty")->setText(quantity);
-    clickRow(entries, row);
+    clickCell(entries, row, 0);
 }
 
 // A client loaded, a job described, one line of 1 x 333 and the days typed.
@@ -216,15 +206,20 @@ private slots:
     void refusedQuantities_data();
     void refusedQuantities();
     void depositGivesTheBalance();
+    void depositAboveTheTotalAfterADeletionIsNotStored();
+    void pastedDescriptionIsKeptToItsLimit();
     void deletingALineTwice();
     void requiredFields_data();
     void requiredFields();
     void savedInvoice();
     void savedQuotation();
     void failedLineInsertStoresNothing();
+    void clientDeletedAfterTheSearchIsNotBilled_data();
+    void clientDeletedAfterTheSearchIsNotBilled();
     void documentFailureKeepsTheProject();
     void clientPickedWithoutSearchIsNotBilled();
     void quotationThenInvoiceShowsTheDepositPanel();
+    void sixLongLinesKeepEveryNumberInView();
 };
 
 void TestInvoiceQuotation::opensInItsMode_data() {
@@ -284,11 +279,11 @@ void TestInvoiceQuotation::opensInItsMode() {
     QCOMPARE(text(form, "LblValue_Date"),
              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     QVERIFY(!list(form, "CbnMeasure")->isEnabled());
-    QCOMPARE(gridRow(grid(form, "GridList_Operative"), 0),
+    QCOMPARE(rowTexts(grid(form, "GridList_Operative"), 0),
              (QStringList{"Descripción", "Medida", "Valor Unidad", "Cantidad", "Valor Total",
                           "Eliminar"}));
     QCOMPARE(
-        gridRow(grid(form, "GridList_Input"), 0),
+        rowTexts(grid(form, "GridList_Input"), 0),
         (QStringList{"Proveedor", "Material", "Medida", "Descripción", "Valor", "Seleccionar"}));
 
     screenshot(window, action + QStringLiteral("_load.png"));
@@ -307,7 +302,8 @@ void TestInvoiceQuotation::opensInItsMode() {
     QCOMPARE(grid(form, "GridList_Input")->TextMatrix(1, 5), QStringLiteral("INGRESAR"));
     screenshot(window, action + QStringLiteral(".png"));
 
-    click(form, "BtnExit");
+    // The line is not stored: "SALIR" asks first.
+    QCOMPARE(exitAnswering(data.program.messages(), form, Messages::Answer::Yes), kLeaveUnsaved);
     QTRY_VERIFY(!data.main->openScreen(kForm));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
@@ -419,7 +415,7 @@ void TestInvoiceQuotation::keyboardChoiceFillsEachListOnce() {
     FlexGrid* entries = grid(form, "GridList_Input");
     QVERIFY(entries->isVisible());
     QCOMPARE(entries->Rows(), 6);
-    QCOMPARE(gridRow(entries, 1),
+    QCOMPARE(rowTexts(entries, 1),
              (QStringList{"MADERAS EL ROBLE", kTriplex, kNine, "LAMINA 333", "333", "INGRESAR"}));
     QTest::keyClick(measures, Qt::Key_Tab);
     QCOMPARE(entries->Rows(), 6);
@@ -480,7 +476,7 @@ void TestInvoiceQuotation::totals() {
     QCOMPARE(amounts(form), expected);
     QCOMPARE(box(form, "TxtQuanty")->text(), QString());
     const QString plain = QString(expected[0]).remove(QLatin1Char('.'));
-    QCOMPARE(gridRow(grid(form, "GridList_Operative"), 1).mid(0, 5),
+    QCOMPARE(rowTexts(grid(form, "GridList_Operative"), 1).mid(0, 5),
              (QStringList{entry, kNine, plain, "1", plain}));
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
@@ -558,14 +554,20 @@ void TestInvoiceQuotation::depositGivesTheBalance() {
     QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("599"));
     QCOMPARE(text(form, "LblValue_Sald"), QString());
 
-    // A deposit above the total: a negative balance.
+    // A deposit above the total is refused as it is typed: the digit that passed it goes.
     QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("1000"));
-    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("1.000"));
-    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("-401"));
+    const Messages::Box refused = data.program.messages().take();
+    QCOMPARE(refused.text, QStringLiteral("El abono no puede ser mayor que el total (599)!"));
+    QCOMPARE(refused.icon, Messages::Icon::Warning);
+    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("100"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("499"));
 
     // A line added afterwards: the balance follows the new total (1.197 - 1.000).
     addLine(form, QStringLiteral("LAMINA 333"), QStringLiteral("1"));
     QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("1.197"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("1.097"));
+    box(form, "TxtCast")->setText(QStringLiteral("1000"));
+    QCOMPARE(box(form, "TxtCast")->text(), QStringLiteral("1.000"));
     QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("197"));
 
     // A letter goes with the numeric check's message.
@@ -582,6 +584,86 @@ void TestInvoiceQuotation::depositGivesTheBalance() {
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
+// A line deleted after the deposit was typed leaves the total below it: no balance is shown
+// and nothing is stored until the deposit is corrected.
+void TestInvoiceQuotation::depositAboveTheTotalAfterADeletionIsNotStored() {
+    SaleProgram data;
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    prepare(form);
+    addLine(form, QStringLiteral("LAMINA MIL UNO"), QStringLiteral("1"));
+    QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("2.068"));
+    box(form, "TxtCast")->setText(QStringLiteral("1000"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("1.068"));
+
+    data.program.messages().answer(Answer::Yes);
+    clickCell(grid(form, "GridList_Operative"), 2, 0);
+    data.program.messages().take();
+    const QString refusal = QStringLiteral("El abono no puede ser mayor que el total (516)!");
+    QCOMPARE(text(form, "LblValue_Total"), QStringLiteral("516"));
+    QCOMPARE(text(form, "LblValue_Sald"), QString());
+    QCOMPARE(text(form, "LblhelpGeneral"), refusal);
+    QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
+    QCOMPARE(Fields::background(box(form, "TxtCast")), Fields::kEmptyRed);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_deposit_above_total.png"));
+    click(form, "BtnCreate");
+    QCOMPARE(text(form, "LblhelpGeneral"), refusal);
+    QVERIFY(data.projects().isEmpty());
+
+    // Corrected, the balance shows again and the invoice is stored with it.
+    box(form, "TxtCast")->setText(QStringLiteral("500"));
+    QCOMPARE(text(form, "LblValue_Sald"), QStringLiteral("16"));
+    QVERIFY(child<QWidget>(form, "LblhelpGeneral")->isHidden());
+    QCOMPARE(Fields::background(box(form, "TxtCast")), QColor(Qt::white));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects()[0][11].toLongLong(), 516);
+    QCOMPARE(data.projects()[0][12].toLongLong(), 500);
+    QCOMPARE(data.projects()[0][13].toLongLong(), 16);
+    const XlsxCells invoice(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX"),
+                            QStringLiteral("Hoja1"));
+    QCOMPARE(shown(invoice, "N28"), QStringLiteral("16"));
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+// Two million characters pasted into the job's description: one message, and the description
+// keeps what fits, as the invoice's description cell does.
+void TestInvoiceQuotation::pastedDescriptionIsKeptToItsLimit() {
+    SaleProgram data;
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    prepare(form);
+    auto* description = child<QPlainTextEdit>(form, "TxtDescripProject");
+    description->setPlainText(QStringLiteral("MESA: "));
+    description->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QString(2'000'000, QLatin1Char('x')));
+    description->paste();
+    const Messages::Box box = data.program.messages().take();
+    QCOMPARE(box.text, Fields::tooLongText(TextLimits::kNote));
+    QCOMPARE(box.icon, Messages::Icon::Warning);
+    const QString kept =
+        QStringLiteral("MESA: ") + QString(TextLimits::kNote - 6, QLatin1Char('x'));
+    QCOMPARE(description->toPlainText(), kept);
+    screenshot(form->parentWidget(), QStringLiteral("invoice_long_description.png"));
+    // Typing past the limit: the same message, the text stays.
+    QTest::keyClicks(description, QStringLiteral("y"));
+    QCOMPARE(data.program.messages().take().text, Fields::tooLongText(TextLimits::kNote));
+    QCOMPARE(description->toPlainText(), kept);
+
+    ScreenTest::box(form, "TxtCast")->setText(QStringLiteral("100"));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects()[0][3].toString(), kept);
+    const XlsxCells invoice(QDir(data.program.folder()).filePath("FACTURAS/FACTURA_1.XLSX"),
+                            QStringLiteral("Hoja1"));
+    QCOMPARE(shown(invoice, "B11"), kept);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
 void TestInvoiceQuotation::deletingALineTwice() {
     SaleProgram data;
     QWidget* form = data.open(QStringLiteral("invoice"));
@@ -595,7 +677,7 @@ void TestInvoiceQuotation::deletingALineTwice() {
 
     // "No" keeps the line.
     data.program.messages().answer(Answer::No);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     Messages::Box question = data.program.messages().take();
     QCOMPARE(question.text, QStringLiteral("Esta seguro de eliminar el insumo??"));
     QCOMPARE(question.title, QStringLiteral("Confirmacion"));
@@ -603,15 +685,15 @@ void TestInvoiceQuotation::deletingALineTwice() {
     QCOMPARE(lines->TextMatrix(1, 0), QStringLiteral("LAMINA 333"));
 
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     data.program.messages().take();
-    QCOMPARE(gridRow(lines, 1), (QStringList{"", "", "", "", "", "ELIMINAR"}));
+    QCOMPARE(rowTexts(lines, 1), (QStringList{"", "", "", "", "", "ELIMINAR"}));
     const QStringList after = amounts(form);
     QCOMPARE(after, (QStringList{"2.002", "601", "500", "3.103", "0", "3.103", "1.552"}));
 
     // The second delete of the same row: the warning, and nothing changes.
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 1);
+    clickCell(lines, 1, 0);
     data.program.messages().take();
     const Messages::Box warning = data.program.messages().take();
     QCOMPARE(warning.text, QStringLiteral("El insumo fue eliminado!"));
@@ -619,13 +701,13 @@ void TestInvoiceQuotation::deletingALineTwice() {
     QCOMPARE(amounts(form), after);
 
     // Every line deleted: every amount empty but the IVA's "0", and no save.
+    box(form, "TxtCast")->setText(QStringLiteral("1"));
     data.program.messages().answer(Answer::Yes);
-    clickRow(lines, 2);
+    clickCell(lines, 2, 0);
     data.program.messages().take();
     QCOMPARE(amounts(form), (QStringList{"", "", "", "", "0", "", ""}));
     child<QPlainTextEdit>(form, "TxtDescripProject")->setPlainText(QStringLiteral("NADA"));
     box(form, "TxtDaysEnd")->setText(QStringLiteral("1"));
-    box(form, "TxtCast")->setText(QStringLiteral("1"));
     click(form, "BtnCreate");
     QCOMPARE(text(form, "LblhelpGeneral"),
              QStringLiteral("Para poder generar la Factura debe ingresar al menos un material!"));
@@ -705,7 +787,7 @@ void TestInvoiceQuotation::savedInvoice() {
     chooseEntries(form, kManija, kAluminio);
     addLine(form, QStringLiteral("MANIJA PLATA"), QStringLiteral("3"));
     data.program.messages().answer(Answer::Yes);
-    clickRow(grid(form, "GridList_Operative"), 2);
+    clickCell(grid(form, "GridList_Operative"), 2, 0);
     data.program.messages().take();
     QCOMPARE(text(form, "LblNumber"), QStringLiteral("1"));
     QTest::keyClicks(box(form, "TxtDaysEnd"), QStringLiteral("8"));
@@ -785,6 +867,7 @@ void TestInvoiceQuotation::savedInvoice() {
     const Messages::Box closing = data.program.messages().take();
     QCOMPARE(closing.text, QStringLiteral("Por su seguridad cerramos la ventana actual"));
     QCOMPARE(closing.title, QString());
+    QVERIFY(!closing.platformTitle); // no title at all
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 
@@ -846,6 +929,42 @@ void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 1);
     QCOMPARE(data.lines().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
+    data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("invoice") << QStringLiteral("invoice");
+    QTest::newRow("quotation") << QStringLiteral("quotation");
+}
+
+void TestInvoiceQuotation::clientDeletedAfterTheSearchIsNotBilled() {
+    QFETCH(QString, action);
+    SaleProgram data;
+    QWidget* form = data.open(action);
+    QVERIFY(form);
+    prepare(form);
+    if (action == QLatin1String("invoice"))
+        box(form, "TxtCast")->setText(QStringLiteral("100"));
+    // Another counter deletes the client between "BUSCAR" and the save.
+    QCOMPARE(C_CRUD_client().Delete_client(data.carlos), Db::kOk);
+    click(form, "BtnCreate");
+    QCOMPARE(data.program.messages().take().text, C_Project::kClientGone);
+    QCOMPARE(text(form, "LblhelpGeneral"), QStringLiteral("No guardo revisar insercion a la BD!"));
+    QCOMPARE(HelpLabels::textColor(label(form, "LblhelpGeneral")), kRefusal);
+    QVERIFY(data.projects().isEmpty());
+    QVERIFY(data.lines().isEmpty());
+    for (const QString& folder : {SaleDocuments::kInvoiceFolder, SaleDocuments::kQuotationFolder})
+        QVERIFY(!QFileInfo::exists(QDir(data.program.folder()).filePath(folder)));
+    QVERIFY(button(form, "BtnCreate")->isVisible());
+
+    // Another client searched, the same job is stored for them.
+    search(form, QStringLiteral("2030"));
+    click(form, "BtnCreate");
+    QCOMPARE(data.projects().size(), 1);
+    QCOMPARE(data.projects().at(0).at(2).toLongLong(), data.ana);
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
     data.program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
@@ -916,17 +1035,67 @@ void TestInvoiceQuotation::quotationThenInvoiceShowsTheDepositPanel() {
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 2);
     QCOMPARE(Fields::background(box(form, "TxtCast")), Fields::kEmptyRed);
-    QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("599"));
+    QTest::keyClicks(box(form, "TxtCast"), QStringLiteral("500"));
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 3);
     const QVariantList stored = data.projects()[2];
     QCOMPARE(stored[0].toString(), QStringLiteral("Factura"));
     QCOMPARE(stored[1].toLongLong(), 3);
     QCOMPARE(stored[2].toLongLong(), data.carlos);
-    QCOMPARE(stored[12].toLongLong(), 599);
-    QCOMPARE(stored[13].toLongLong(), 516 - 599);
+    QCOMPARE(stored[12].toLongLong(), 500);
+    QCOMPARE(stored[13].toLongLong(), 516 - 500);
     QTRY_VERIFY_WITH_TIMEOUT(!data.main->openScreen(kForm), 10000);
     data.program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(data.program);
+}
+
+void TestInvoiceQuotation::sixLongLinesKeepEveryNumberInView() {
+    SaleProgram data;
+    const QString email = QStringLiteral("CARLOS.PEREZ.CARPINTERIA.FINA@CORREOEMPRESARIAL.COM.CO");
+    data.program.exec(QStringLiteral("UPDATE Client SET Email = ? WHERE Id = ?"),
+                      {email, data.carlos});
+    const qint64 provider =
+        data.program.value(QStringLiteral("SELECT max(Id) FROM Provider")).toLongLong();
+    QStringList descriptions;
+    for (int i = 1; i <= 6; ++i) {
+        descriptions << QStringLiteral("LAMINA FENÓLICA PARA MUEBLE DE COCINA Y CLOSET DE ALTO "
+                                       "TRÁFICO CON CANTO SELLADO REF %1")
+                            .arg(7000 + i);
+        data.addEntry(provider, 1, kNine, descriptions.last(), QStringLiteral("1850000"));
+    }
+    QWidget* form = data.open(QStringLiteral("invoice"));
+    QVERIFY(form);
+    search(form, QStringLiteral("1020"));
+    chooseEntries(form, kTriplex, kNine);
+    for (int i = 0; i < 6; ++i)
+        addLine(form, descriptions.at(i), QStringLiteral("120"));
+
+    FlexGrid* lines = grid(form, "GridList_Operative");
+    QCOMPARE(lines->Rows(), 7);
+    const auto lineNumbers = {2, 3, 4, 5}; // unit value, quantity, total, "ELIMINAR"
+    QVERIFY2(GridView::columnsOutOfView(lines, lineNumbers).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(lines, lineNumbers)));
+    QCOMPARE(GridView::toolTipOver(lines, 6, 0), descriptions.at(5));
+    QCOMPARE(GridView::toolTipOver(lines, 6, 4), QString());
+    QCOMPARE(lines->TextMatrix(6, 0), descriptions.at(5));
+
+    FlexGrid* prices = grid(form, "GridList_Input");
+    QVERIFY2(GridView::columnsOutOfView(prices, {4, 5}).isEmpty(),
+             qPrintable(GridView::columnsOutOfView(prices, {4, 5})));
+    const int last = prices->Rows() - 1;
+    QCOMPARE(GridView::toolTipOver(prices, last, 3), prices->TextMatrix(last, 3));
+
+    // The client's values that do not fit their boxes show cut short, whole in the tooltip.
+    const std::pair<const char*, QString> cut[] = {
+        {"TxtTypeDocument", QStringLiteral("CÉDULA DE CIUDADANÍA")}, {"TxtEmail", email}};
+    for (const auto& [name, whole] : cut) {
+        QLineEdit* field = box(form, name);
+        QCOMPARE(field->text(), whole);
+        QVERIFY2(ElidedText::cut(field), name);
+        QCOMPARE(GridView::toolTipOver(field), whole);
+    }
+    QVERIFY(!ElidedText::cut(box(form, "TxtDocument")));
+    QCOMPARE(GridView::toolTipOver(box(form, "TxtDocument")), QString());
     VERIFY_NO_UNEXPECTED_BOXES(data.program);
 }
 

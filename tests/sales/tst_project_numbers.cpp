@@ -31,9 +31,8 @@ C_Project::Header invoice(const QString& kind = kInvoice,
     return h;
 }
 
-const QVector<C_Project::Line> kLine{{QStringLiteral("MDF 15MM"), QStringLiteral("15 MM"),
-                                      QStringLiteral("2"), QStringLiteral("98000"),
-                                      QStringLiteral("196000")}};
+const QVector<C_Project::Line> kLine{
+    {QStringLiteral("MDF 15MM"), QStringLiteral("15 MM"), 2, 98000, 196000}};
 
 // The second program: saves `count` invoices on the database in `folder`; 0 when every save
 // went through without a message box.
@@ -46,6 +45,12 @@ int saveInvoices(const QString& folder, int count) {
             return 1;
     }
     return boxes.hasBoxes() ? 2 : 0;
+}
+
+// The client every saved invoice belongs to: a save refuses a client that is not stored.
+void addTheClient(TestProgram& program) {
+    QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
+                         "VALUES (1, 'ANA RUIZ', 0, '100')"));
 }
 
 qint64 number(const TestProgram& program, const QString& sql) {
@@ -80,6 +85,7 @@ private slots:
 
 void TestProjectNumbers::proposedNumberIsTheOneStored() {
     TestProgram program;
+    addTheClient(program);
     const C_Project projects;
     QCOMPARE(projects.Next_Number(kInvoice), 1);
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
@@ -93,6 +99,7 @@ void TestProjectNumbers::proposedNumberIsTheOneStored() {
 
 void TestProjectNumbers::twoProgramsSavingAtOnceGetTwoNumbers() {
     TestProgram program;
+    addTheClient(program);
     const int perProgram = 25;
     QProcess first;
     QProcess second;
@@ -116,12 +123,13 @@ void TestProjectNumbers::twoProgramsSavingAtOnceGetTwoNumbers() {
 
 void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     TestProgram program;
+    addTheClient(program);
     const C_Project projects;
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
     QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail",
-                                  "NEW.Quantity = '0'", "rechazada"));
+                                  "NEW.Quantity = 0", "rechazada"));
     C_Project::Line refused = kLine.first();
-    refused.Quantity = QStringLiteral("0");
+    refused.Quantity = 0;
     QVERIFY(!projects.Save_Project(invoice(), {refused}));
     QVERIFY(program.messages().take().text.contains("rechazada"));
     QCOMPARE(projects.Next_Number(kInvoice), 2);
@@ -145,6 +153,7 @@ void TestProjectNumbers::saveWithoutUserIsRefused() {
 
 void TestProjectNumbers::upgradeStartsCountersAfterStoredNumbers() {
     TestProgram program;
+    addTheClient(program);
     makeVersion1(program);
     // Two counters of the older version shared invoice 2 once.
     for (qint64 n : {1, 2, 2, 7})

@@ -1,7 +1,9 @@
+#include "C_CRUD_client.h"
 #include "C_Connections.h"
 #include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Schema.h"
 #include "TestProgram.h"
 
 #include <QLocale>
@@ -51,17 +53,26 @@ QString add(const C_Project::Header& h) {
 }
 
 const QVector<C_Project::Line> kLines{
-    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), QStringLiteral("3"),
-     QStringLiteral("98000"), QStringLiteral("294000")},
-    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"),
-     QStringLiteral("12"), QStringLiteral("4500"), QStringLiteral("54000")},
-    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), QStringLiteral("1"),
-     QStringLiteral("65000"), QStringLiteral("65000")},
+    {QStringLiteral("MDF 15MM ANDINO"), QStringLiteral("15 MM 1.83 X 2.44 M"), 3, 98000, 294000},
+    {QStringLiteral("BISAGRA CAZOLETA"), QStringLiteral("CAZOLETA 35 MM RECTA"), 12, 4500, 54000},
+    {QStringLiteral("CANTO PVC 22"), QStringLiteral("22 MM ROLLO 100 M"), 1, 65000, 65000},
 };
 
 void addClient(TestProgram& program, qint64 id, const QString& name) {
     program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) VALUES (?, ?, 0, ?)",
                  {id, name, QString::number(id * 100)});
+}
+
+// The clients the saved projects belong to: a save refuses a client that is not stored.
+// An older file may hold two projects of a kind under one number: its upgrade keeps them and
+// holds only later rows to the unique index.
+void allowSharedNumbers(TestProgram& program) {
+    QVERIFY(program.exec("DROP INDEX Project_Kind_Number_Unique"));
+}
+
+void addSavedClients(TestProgram& program) {
+    addClient(program, 1, QStringLiteral("ANA RUIZ"));
+    addClient(program, 4, QStringLiteral("LUIS PEÑA"));
 }
 
 QStringList rowTexts(const RecordArray& rows, qint64 row) {
@@ -91,7 +102,8 @@ private slots:
     void linesComeBackInTheirOrder();
     void openInvoicesWithTheirClient();
     void noOpenInvoiceWarns();
-    void invoiceByNumber();
+    void invoiceById();
+    void openInvoicesComeFromTheKindStateNumberIndex();
     void clientHistoryByKind_data();
     void clientHistoryByKind();
     void singleReconciliationWrites();
@@ -102,6 +114,9 @@ private slots:
     void reconciliationIsAllOrNothing();
     void reconciliationMustCoverEveryLine_data();
     void reconciliationMustCoverEveryLine();
+    void saveRefusesAClientDeletedAfterTheSearch();
+    void reconciliationRefusedOnceTheProjectIsNotOpen_data();
+    void reconciliationRefusedOnceTheProjectIsNotOpen();
 };
 
 void TestProjectRecords::numbersRunPerKind() {
@@ -135,6 +150,7 @@ void TestProjectRecords::stateFollowsTheKind() {
     QFETCH(QString, kind);
     QFETCH(QString, state);
     TestProgram program;
+    addSavedClients(program);
     QCOMPARE(C_Project().Save_Project(header(kind, 1), {}).has_value(), true);
     QCOMPARE(C_Project().Save_Project(header(kind, 1), {}).has_value(), true);
     const QVector<QVariantList> stored = program.rows("SELECT State_Project FROM Project");
@@ -148,6 +164,7 @@ void TestProjectRecords::stateFollowsTheKind() {
 
 void TestProjectRecords::projectIsStoredAsGiven() {
     TestProgram program;
+    addSavedClients(program);
     C_Project::Header h = header(kQuote, 3, 4, QStringLiteral("CLÓSET D'ANA \"ESQUINERO\""));
     h.VR_Total = 5000000000LL; // beyond 32 bits
     QVERIFY(C_Project().Save_Project(h, {}));
@@ -210,7 +227,7 @@ void TestProjectRecords::linesComeBackInTheirOrder() {
     QCOMPARE(program.rows("SELECT Id_Project, CampoType, Description, Measure, Quantity, "
                           "VR_Unit, VR_Total FROM Project_Detail WHERE Id = 2"),
              (QVector<QVariantList>{
-                 {1, kInvoice, "MDF 15MM ANDINO", "15 MM 1.83 X 2.44 M", "3", "98000", "294000"}}));
+                 {1, kInvoice, "MDF 15MM ANDINO", "15 MM 1.83 X 2.44 M", 3, 98000, 294000}}));
 
     const std::optional<RecordArray> lines = projects.SearchDetailsProject(1);
     const std::optional<RecordArray> ids = projects.SearchDetailsProject_ID(1);
@@ -219,8 +236,9 @@ void TestProjectRecords::linesComeBackInTheirOrder() {
     QCOMPARE(ids->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const C_Project::Line& line = kLines.at(row);
-        QCOMPARE(rowTexts(*lines, row), (QStringList{line.Description, line.Measure, line.Quantity,
-                                                     line.VR_Unit, line.VR_Total}));
+        QCOMPARE(rowTexts(*lines, row),
+                 (QStringList{line.Description, line.Measure, QString::number(line.Quantity),
+                              QString::number(line.VR_Unit), QString::number(line.VR_Total)}));
         QCOMPARE(ids->number(0, row), 2 * row + 2);
     }
 
@@ -237,6 +255,7 @@ void TestProjectRecords::openInvoicesWithTheirClient() {
     const C_Project projects;
     addClient(program, 1, QStringLiteral("ANA RUIZ"));
     addClient(program, 2, QStringLiteral("LUIS PEÑA"));
+    allowSharedNumbers(program);
     C_Project::Header h = header(kInvoice, 3, 2);
     h.VR_Total = 300;
     QCOMPARE(add(h), Db::kOk);
@@ -245,13 +264,17 @@ void TestProjectRecords::openInvoicesWithTheirClient() {
     QCOMPARE(projects.Update_Project(3), Db::kOk);   // invoice 2 closed
     QCOMPARE(add(header(kInvoice, 4, 77)), Db::kOk); // client not stored
     QCOMPARE(add(header(kQuote, 1, 1)), Db::kOk);
+    QCOMPARE(add(header(kInvoice, 1, 2)), Db::kOk); // a number an older file holds twice
 
     const std::optional<RecordArray> open = projects.Charge_GProject();
     QVERIFY(open);
     QCOMPARE(open->rowCount(), projects.Q_Charge_GProject());
-    QCOMPARE(open->rowCount(), 2);
-    QCOMPARE(rowTexts(*open, 0), (QStringList{"1", "ANA RUIZ", "2499000"}));
-    QCOMPARE(rowTexts(*open, 1), (QStringList{"3", "LUIS PEÑA", "300"}));
+    QCOMPARE(open->rowCount(), 4);
+    // Each row with its own Project.Id; the invoice whose client is gone stays, marked.
+    QCOMPARE(rowTexts(*open, 0), (QStringList{"1", "ANA RUIZ", "2499000", "2"}));
+    QCOMPARE(rowTexts(*open, 1), (QStringList{"1", "LUIS PEÑA", "2499000", "6"}));
+    QCOMPARE(rowTexts(*open, 2), (QStringList{"3", "LUIS PEÑA", "300", "1"}));
+    QCOMPARE(rowTexts(*open, 3), (QStringList{"4", C_Project::kMissingClient, "2499000", "4"}));
     QCOMPARE(program.value("SELECT State_Project FROM Project WHERE Id = 3").toString(),
              QStringLiteral("Cancelado"));
     QCOMPARE(projects.Update_Project(99), Db::kOk);
@@ -271,17 +294,27 @@ void TestProjectRecords::noOpenInvoiceWarns() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
-void TestProjectRecords::invoiceByNumber() {
+void TestProjectRecords::invoiceById() {
     TestProgram program;
     addClient(program, 1, QStringLiteral("ANA RUIZ"));
+    allowSharedNumbers(program);
     QCOMPARE(add(header(kQuote, 1, 1, QStringLiteral("COTIZADO"))), Db::kOk);
     QCOMPARE(add(header(kInvoice, 1, 1, QStringLiteral("FACTURADO"))), Db::kOk);
-    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(1);
+    C_Project::Header same = header(kInvoice, 1, 9, QStringLiteral("MISMO NUMERO"));
+    same.VR_Saldo = 7;
+    QCOMPARE(add(same), Db::kOk); // shares the number; its client is not stored
+    const std::optional<RecordArray> invoice = C_Project().DateProjectDetail(2);
     QVERIFY(invoice);
     QCOMPARE(invoice->rowCount(), 1);
     QCOMPARE(rowTexts(*invoice, 0), (QStringList{"FACTURADO", "2499000", "1499000"}));
-    QVERIFY(!C_Project().DateProjectDetail(2));
-    QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    const std::optional<RecordArray> other = C_Project().DateProjectDetail(3);
+    QVERIFY(other);
+    QCOMPARE(rowTexts(*other, 0), (QStringList{"MISMO NUMERO", "2499000", "7"}));
+    // Project 1 is a quotation, not an invoice.
+    for (qint64 id : {1, 4}) {
+        QVERIFY(!C_Project().DateProjectDetail(id));
+        QCOMPARE(program.messages().take().text, QStringLiteral("El insumo NO existe!!!"));
+    }
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -325,19 +358,19 @@ void TestProjectRecords::clientHistoryByKind() {
 
 void TestProjectRecords::singleReconciliationWrites() {
     TestProgram program;
+    addSavedClients(program);
     QVERIFY(C_Project().Save_Project(header(kInvoice, 1), kLines));
-    QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), QStringLiteral("50000"),
-                                              QStringLiteral("4000")),
-             Db::kOk);
-    QCOMPARE(C_Project().Update_DatailProject(99, "X", "1", "1"), Db::kOk);
+    QCOMPARE(C_Project().Update_DatailProject(2, QStringLiteral("FP-77'A"), 50000, -4000), Db::kOk);
+    QCOMPARE(C_Project().Update_DatailProject(99, "X", 1, 1), Db::kOk);
     QCOMPARE(program.rows("SELECT Id, NumberProviderFact, Vr_FactProvider, Winner_Loser FROM "
                           "Project_Detail WHERE NumberProviderFact IS NOT NULL"),
-             (QVector<QVariantList>{{2, "FP-77'A", "50000", "4000"}}));
+             (QVector<QVariantList>{{2, "FP-77'A", 50000, -4000}}));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
 void TestProjectRecords::saveStoresProjectAndLinesTogether() {
     TestProgram program;
+    addSavedClients(program);
     QCOMPARE(add(header(kQuote, 1)), Db::kOk);
     const std::optional<C_Project::Saved> saved =
         C_Project().Save_Project(header(kInvoice, 1), kLines);
@@ -352,6 +385,7 @@ void TestProjectRecords::saveStoresProjectAndLinesTogether() {
 
 void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
     TestProgram program;
+    addSavedClients(program);
     // Another writer stores an invoice of its own right behind ours.
     QVERIFY(program.addTrigger("another_writer", "AFTER INSERT", "Project",
                                "NEW.Description = 'NUESTRA'",
@@ -371,6 +405,7 @@ void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
 
 void TestProjectRecords::saveStoresNothingWhenALineFails() {
     TestProgram program;
+    addSavedClients(program);
     QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail",
                                   "NEW.Description = 'BISAGRA CAZOLETA'", "linea rechazada"));
     QVERIFY(!C_Project().Save_Project(header(kInvoice, 1), kLines));
@@ -385,9 +420,10 @@ void TestProjectRecords::saveStoresNothingWhenALineFails() {
 
 void TestProjectRecords::reconciliationIsAllOrNothing() {
     TestProgram program;
+    addSavedClients(program);
     const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value().Id;
     const QVector<C_Project::Reconciliation> lines{
-        {1, "FP-1", "290000", "4000"}, {2, "FP-2", "56000", "-2000"}, {3, "FP'3", "65000", "0"}};
+        {1, "FP-1", 290000, 4000}, {2, "FP-2", 56000, -2000}, {3, "FP'3", 65000, 0}};
     const QString reconciled =
         QStringLiteral("SELECT NumberProviderFact, Vr_FactProvider, Winner_Loser "
                        "FROM Project_Detail ORDER BY Id");
@@ -406,7 +442,7 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), Db::kOk);
     QCOMPARE(program.rows(reconciled),
              (QVector<QVariantList>{
-                 {"FP-1", "290000", "4000"}, {"FP-2", "56000", "-2000"}, {"FP'3", "65000", "0"}}));
+                 {"FP-1", 290000, 4000}, {"FP-2", 56000, -2000}, {"FP'3", 65000, 0}}));
     QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
              QStringLiteral("Cancelado"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
@@ -423,11 +459,12 @@ void TestProjectRecords::reconciliationMustCoverEveryLine_data() {
 void TestProjectRecords::reconciliationMustCoverEveryLine() {
     QFETCH(QVector<qint64>, lineIds);
     TestProgram program;
+    addSavedClients(program);
     const qint64 id = C_Project().Save_Project(header(kInvoice, 1), kLines).value().Id;
     QVERIFY(C_Project().Save_Project(header(kInvoice, 2), {kLines.first()}));
     QVector<C_Project::Reconciliation> lines;
     for (qint64 line : lineIds)
-        lines.append({line, "FP", "1", "1"});
+        lines.append({line, "FP", 1, 1});
 
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), QString());
     QCOMPARE(program.messages().take().title, QStringLiteral("Error"));
@@ -439,6 +476,92 @@ void TestProjectRecords::reconciliationMustCoverEveryLine() {
     QCOMPARE(program.value("SELECT count(*) FROM Project WHERE State_Project = 'Cancelado'")
                  .toLongLong(),
              0);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
+    TestProgram program;
+    const Db::Statement statement = C_Project::openInvoicesStatement();
+    QString steps;
+    for (const QVariantList& row :
+         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
+        steps += row.last().toString() + QLatin1Char('\n');
+    // The open invoices alone, already in the order of their numbers: no scan of every
+    // project, no sort.
+    QVERIFY2(steps.contains(QStringLiteral("SEARCH Project USING INDEX Project_Kind_State_Number")),
+             qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("SCAN")), qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
+
+    // A file of an earlier version gets the index when it is brought up to date.
+    QVERIFY(program.exec(QStringLiteral("DROP INDEX Project_Kind_State_Number")));
+    QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 5")));
+    QVERIFY(Schema::upgrade());
+    QCOMPARE(program
+                 .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                        "'Project_Kind_State_Number'")
+                 .toInt(),
+             1);
+    QCOMPARE(program.value(QStringLiteral("PRAGMA user_version")).toInt(),
+             Schema::currentVersion());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::saveRefusesAClientDeletedAfterTheSearch() {
+    TestProgram program;
+    addSavedClients(program);
+    // The screen searched client 1; another counter deletes it before the save.
+    QCOMPARE(C_CRUD_client().Delete_client(1), Db::kOk);
+    QVERIFY(!C_Project().Save_Project(header(kInvoice, 1, 1), kLines));
+    const Messages::Box box = program.messages().take();
+    QCOMPARE(box.text, C_Project::kClientGone);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(count(program, "Project"), 0);
+    QCOMPARE(count(program, "Project_Detail"), 0);
+    // The number was not used up, and a client that is stored is saved as before.
+    QCOMPARE(C_Project().Next_Number(kInvoice), 1);
+    const std::optional<C_Project::Saved> saved =
+        C_Project().Save_Project(header(kInvoice, 1, 4), kLines);
+    QVERIFY(saved);
+    QCOMPARE(saved->Id_Operator, 1);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::reconciliationRefusedOnceTheProjectIsNotOpen_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("closed by another counter") << "close";
+    QTest::newRow("a quotation") << "quotation";
+    QTest::newRow("no such project") << "gone";
+}
+
+void TestProjectRecords::reconciliationRefusedOnceTheProjectIsNotOpen() {
+    QFETCH(QString, change);
+    TestProgram program;
+    addSavedClients(program);
+    const C_Project projects;
+    const qint64 id = projects.Save_Project(header(kInvoice, 1), kLines).value().Id;
+    const QVector<C_Project::Reconciliation> lines{
+        {1, "FP-1", 290000, 4000}, {2, "FP-2", 56000, -2000}, {3, "FP-3", 65000, 0}};
+    if (change == QLatin1String("close")) {
+        QVERIFY(program.exec("UPDATE Project_Detail SET NumberProviderFact = 'OTRA'"));
+        QCOMPARE(projects.Update_Project(id), Db::kOk);
+    } else if (change == QLatin1String("quotation")) {
+        QVERIFY(program.exec("UPDATE Project SET CampoType_Operator = 'Cotización', "
+                             "State_Project = 'inicial'"));
+    } else {
+        QVERIFY(program.exec("DELETE FROM Project"));
+    }
+    const QVector<QVariantList> before = program.rows("SELECT * FROM Project_Detail ORDER BY Id");
+    const QVector<QVariantList> projectBefore = program.rows("SELECT * FROM Project");
+
+    bool notOpen = false;
+    QCOMPARE(projects.Finish_Reconciliation(id, lines, &notOpen), QString());
+    QVERIFY(notOpen);
+    const Messages::Box box = program.messages().take();
+    QCOMPARE(box.text, C_Project::kNotOpen);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(program.rows("SELECT * FROM Project_Detail ORDER BY Id"), before);
+    QCOMPARE(program.rows("SELECT * FROM Project"), projectBefore);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -1,3 +1,4 @@
+#include "Amounts.h"
 #include "Client_Crud.h"
 #include "Dates.h"
 #include "FieldChecks.h"
@@ -109,7 +110,8 @@ private slots:
     void saleIsStoredWithItsPlaceholderLineAndItsOwnNumber();
     void missingFieldsAreColouredAndNothingIsStored_data();
     void missingFieldsAreColouredAndNothingIsStored();
-    void overlongDescriptionIsRefused();
+    void overlongDescriptionIsKeptToItsLimit();
+    void amountPastTheLimitIsRefused();
     void saveBeforeAnySuccessfulSearchIsRefused();
     void clientPickedAfterTheSearchIsNotCharged();
     void failedWriteStoresNothing();
@@ -197,7 +199,7 @@ void TestSaleEasy::saleIsStoredWithItsPlaceholderLineAndItsOwnNumber() {
                            Dates::todayStored(), 0, 0, 0, 0, 0, 0, 1500000, 0, 0, session.userId}));
     QCOMPARE(program.rows(QStringLiteral("SELECT Id_Project, CampoType, Description, Measure, "
                                          "Quantity, VR_Unit, VR_Total FROM Project_Detail")),
-             (QVector<QVariantList>{{saleId, "Venta", "N/A", "N/A", "0", "0", "0"}}));
+             (QVector<QVariantList>{{saleId, "Venta", "N/A", "N/A", 0, 0, 0}}));
 
     // A second later the screen says why it closes, and closes.
     QTRY_VERIFY(!session.main->openScreen(QStringLiteral("Sale_Easy")));
@@ -205,6 +207,7 @@ void TestSaleEasy::saleIsStoredWithItsPlaceholderLineAndItsOwnNumber() {
     QCOMPARE(closing.text, QStringLiteral("Por su seguridad cerramos la ventana actual"));
     QCOMPARE(closing.icon, Messages::Icon::None);
     QCOMPARE(closing.title, QString());
+    QVERIFY(!closing.platformTitle); // no title at all
 
     // The next sale is number 2, and takes an amount beyond 32 bits.
     form = session.openSale();
@@ -280,7 +283,7 @@ void TestSaleEasy::missingFieldsAreColouredAndNothingIsStored() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
-void TestSaleEasy::overlongDescriptionIsRefused() {
+void TestSaleEasy::overlongDescriptionIsKeptToItsLimit() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
     ScreenSession session(program);
@@ -289,19 +292,41 @@ void TestSaleEasy::overlongDescriptionIsRefused() {
     QVERIFY(form);
     search(form, QStringLiteral("811222"));
 
-    typeSale(form, QString(Sale_Easy::kMaxDescription + 1, QLatin1Char('x')),
+    // One character too many: one message, and the description keeps what fits.
+    typeSale(form, QString(Sale_Easy::kMaxDescription, QLatin1Char('x')) + QLatin1Char('y'),
              QStringLiteral("20000"));
-    click(form, "BtnCreate");
-    expectStatus(form, QStringLiteral("La descripción de la venta admite hasta 1000 caracteres!"),
-                 kRefusal);
-    QVERIFY(markedMissing(child<QWidget>(form, "TxtDescripProject")));
-    QCOMPARE(countOf(program, "SELECT count(*) FROM Project"), 0);
-
-    typeSale(form, QString(Sale_Easy::kMaxDescription, QLatin1Char('x')), QStringLiteral("20000"));
+    QCOMPARE(program.messages().take().text, Fields::tooLongText(Sale_Easy::kMaxDescription));
+    QCOMPARE(child<QPlainTextEdit>(form, "TxtDescripProject")->toPlainText(),
+             QString(Sale_Easy::kMaxDescription, QLatin1Char('x')));
     click(form, "BtnCreate");
     expectStatus(form, kSaved, kSuccess);
     QCOMPARE(countOf(program, "SELECT length(Description) FROM Project"),
              Sale_Easy::kMaxDescription);
+    QTRY_VERIFY(!session.main->openScreen(QStringLiteral("Sale_Easy")));
+    program.messages().take();
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The minimum sale takes at most the program's one limit, typed or pasted.
+void TestSaleEasy::amountPastTheLimitIsRefused() {
+    TestProgram program;
+    addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
+    ScreenSession session(program);
+    QVERIFY(session.ready());
+    Sale_Easy* form = session.openSale();
+    QVERIFY(form);
+    search(form, QStringLiteral("811222"));
+
+    typeSale(form, QStringLiteral("Cocina"), QStringLiteral("9999999999999"));
+    QCOMPARE(program.messages().take().text, Amounts::tooLargeText());
+    QCOMPARE(box(form, "TxtValue")->text(), QStringLiteral("999.999.999.999"));
+    box(form, "TxtValue")->setText(QStringLiteral("1.000.000.000.000"));
+    QCOMPARE(program.messages().take().text, Amounts::tooLargeText());
+    QCOMPARE(box(form, "TxtValue")->text(), QStringLiteral("999.999.999.999"));
+    click(form, "BtnCreate");
+    expectStatus(form, kSaved, kSuccess);
+    QCOMPARE(program.value(QStringLiteral("SELECT VR_Total FROM Project")).toLongLong(),
+             Amounts::kLimit);
     QTRY_VERIFY(!session.main->openScreen(QStringLiteral("Sale_Easy")));
     program.messages().take();
     VERIFY_NO_UNEXPECTED_BOXES(program);

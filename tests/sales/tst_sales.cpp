@@ -121,6 +121,28 @@ QVector<QStringList> readCsv(const QString& path) {
     return rows;
 }
 
+// One headless LibreOffice run on its own profile: whether it ended, its exit code and all it
+// printed.
+struct OfficeRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+};
+
+OfficeRun runOffice(const QString& office, const QString& profile, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(office, QStringList{QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(profile).toString(),
+                                      QStringLiteral("--headless")} +
+                              arguments);
+    OfficeRun run;
+    run.finished = process.waitForFinished(180000);
+    run.exitCode = process.exitCode();
+    run.output = process.readAll();
+    return run;
+}
+
 QString csvCell(const QVector<QStringList>& rows, const QString& ref) {
     const int row = ref.mid(1).toInt() - 1;
     const int col = ref.at(0).unicode() - 'A';
@@ -147,6 +169,8 @@ class TestSales : public QObject {
 private slots:
     void documents_data();
     void documents();
+    void sameCellsInEveryLocale_data();
+    void sameCellsInEveryLocale();
     void typedValues_data();
     void typedValues();
     void dateStyles();
@@ -175,9 +199,9 @@ void TestSales::documents_data() {
         {"M5", Kind::Text, QStringLiteral("N/A")},
         {"M6", Kind::Text, QStringLiteral("Efectivo")},
         {"C7", Kind::Text, name},
-        {"M7", Kind::Number, 1020304050.0},
+        {"M7", Kind::Text, full.clientDocument},
         {"C8", Kind::Text, full.clientAddress},
-        {"H8", Kind::Number, 3101234567.0},
+        {"H8", Kind::Text, full.clientPhone},
         {"M8", Kind::Text, QStringLiteral("Bogotá")},
         {"B11", Kind::Text, description},
         {"L11", Kind::Number, 1234567.0},
@@ -193,7 +217,7 @@ void TestSales::documents_data() {
 
     // Without IVA and paid in full: the zero amounts are empty texts, so empty cells.
     DocumentValues paid = full;
-    paid.number = QStringLiteral("12");
+    paid.number = 12;
     paid.iva = 0;
     paid.total = paid.subtotal;
     paid.deposit = paid.total;
@@ -218,8 +242,8 @@ void TestSales::documents_data() {
                                                {"B7", Kind::Date, QDate(2024, 3, 15)},
                                                {"H7", Kind::Text, QStringLiteral("7_01")},
                                                {"A10", Kind::Text, name},
-                                               {"A11", Kind::Number, 1020304050.0},
-                                               {"A12", Kind::Number, 3101234567.0},
+                                               {"A11", Kind::Text, full.clientDocument},
+                                               {"A12", Kind::Text, full.clientPhone},
                                                {"G18", Kind::Number, 1469135.0},
                                                {"A21", Kind::Text, description},
                                            };
@@ -239,7 +263,7 @@ void TestSales::documents_data() {
 
     DocumentValues noIva = full;
     noIva.requiresIva = false;
-    noIva.days = QString();
+    noIva.days = std::nullopt;
     QVector<Expected> noIvaCells = quotation;
     noIvaCells[2] = {"E30", Kind::Empty, {}};
     noIvaCells[6] = {"A26", Kind::Text, kIvaNotIncluded};
@@ -310,6 +334,71 @@ void TestSales::documents() {
     QVERIFY(!out.mergedRanges().isEmpty());
     QCOMPARE(out.columns(), original.columns());
     QCOMPARE(out.partNames(), original.partNames());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestSales::sameCellsInEveryLocale_data() {
+    QTest::addColumn<Produce>("produce");
+    QTest::addColumn<QVector<Expected>>("expected");
+    // "1.020.304" and "1.500" read as numbers in es_CO and as texts in en_US, "0312345678"
+    // would lose its zero as a number: each stays the text it is.
+    const DocumentValues v = sample();
+    QTest::newRow("invoice") << Produce(export_factura)
+                             << QVector<Expected>{
+                                    {"N3", Kind::Number, 7.0},
+                                    {"M7", Kind::Text, QStringLiteral("1.020.304")},
+                                    {"H8", Kind::Text, QStringLiteral("0312345678")},
+                                    {"B11", Kind::Text, QStringLiteral("1.500")},
+                                    {"L11", Kind::Number, double(v.subtotal)},
+                                    {"N25", Kind::Number, double(v.total)},
+                                    {"N28", Kind::Number, double(v.balance)},
+                                    {"H4", Kind::Date, v.date},
+                                };
+    QTest::newRow("collection account") << Produce(export_CCobro)
+                                        << QVector<Expected>{
+                                               {"A11", Kind::Text, QStringLiteral("1.020.304")},
+                                               {"A12", Kind::Text, QStringLiteral("0312345678")},
+                                               {"A21", Kind::Text, QStringLiteral("1.500")},
+                                               {"G18", Kind::Number, double(v.total)},
+                                           };
+    QTest::newRow("quotation") << Produce(export_cotizacion)
+                               << QVector<Expected>{
+                                      {"A15", Kind::Text, QStringLiteral("1.500")},
+                                      {"E30", Kind::Number, 10.0},
+                                      {"G23", Kind::Number, double(v.total)},
+                                  };
+}
+
+// The same document written on a machine in en_US and on one in es_CO: every cell the same.
+void TestSales::sameCellsInEveryLocale() {
+    QFETCH(Produce, produce);
+    QFETCH(QVector<Expected>, expected);
+    TestProgram program;
+    installTemplates(program.folder());
+    DocumentValues values = sample();
+    values.description = QStringLiteral("1.500");
+
+    QVector<QStringList> cellsByLocale;
+    for (const char* locale : {"en_US", "es_CO"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const DocumentResult result = produce(values);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const XlsxCells book(result.path, kSheet);
+        QVERIFY2(book.isValid(), qPrintable(book.error()));
+        for (const Expected& e : expected) {
+            compareCell(book, e);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QStringList cells;
+        for (const QString& ref : book.references())
+            cells << ref + QStringLiteral(" ") + describe(book.cell(ref)) +
+                         QStringLiteral(" style %1").arg(book.cell(ref).style);
+        cells.sort();
+        cellsByLocale << cells;
+    }
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
+    QCOMPARE(cellsByLocale.at(0), cellsByLocale.at(1));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -530,8 +619,8 @@ void TestSales::failures_data() {
                                               << "No se pudo crear la carpeta";
     QTest::newRow("file name taken by a folder") << "taken"
                                                  << "No se pudo guardar el documento";
-    QTest::newRow("number that is a path") << "path"
-                                           << "No se puede guardar un documento";
+    QTest::newRow("file name that is a path") << "path"
+                                              << "No se puede guardar un documento";
     QTest::newRow("read-only folder") << "readonly"
                                       << "No se pudo guardar el documento";
 }
@@ -578,13 +667,16 @@ void TestSales::failures() {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(target, earlier));
     }
-    DocumentValues values = sample();
-    if (setup == QLatin1String("path")) {
-        values.number = QStringLiteral("../../7");
-    }
     const QByteArray templateBefore = fileBytes(templatePath);
 
-    const DocumentResult result = export_factura(values);
+    DocumentResult result;
+    if (setup == QLatin1String("path")) {
+        XlsxWorkbook book;
+        QVERIFY(book.open(templatePath));
+        result = save(book, kInvoiceFolder, QStringLiteral("../../7.XLSX"));
+    } else {
+        result = export_factura(sample());
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!result.ok());
     QVERIFY(result.path.isEmpty());
@@ -623,17 +715,27 @@ void TestSales::openInLibreOffice() {
 
     QTemporaryDir out;
     QTemporaryDir profile;
-    QProcess process;
-    process.start(office, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(profile.path()).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                           QStringLiteral("--outdir"), out.path(), invoice.path, quotation.path});
-    QVERIFY(process.waitForFinished(180000));
-    QCOMPARE(process.exitCode(), 0);
+    // LibreOffice makes a new profile at its first start and then starts itself again; a
+    // conversion given to that first start may end in "source file could not be loaded". The
+    // run's own profile is made first, by a start that does nothing else; should the
+    // conversion still meet exactly that failure, it is asked once more.
+    const OfficeRun warm =
+        runOffice(office, profile.path(), {QStringLiteral("--terminate_after_init")});
+    QVERIFY2(warm.finished, warm.output.constData());
+    const QStringList convert{QStringLiteral("--convert-to"),
+                              QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                              QStringLiteral("--outdir"),
+                              out.path(),
+                              invoice.path,
+                              quotation.path};
+    OfficeRun run = runOffice(office, profile.path(), convert);
+    if (run.output.contains("source file could not be loaded"))
+        run = runOffice(office, profile.path(), convert);
+    QVERIFY2(run.finished, run.output.constData());
+    QCOMPARE(run.exitCode, 0);
 
     const auto inv = readCsv(out.filePath(QStringLiteral("FACTURA_7.csv")));
-    QVERIFY2(!inv.isEmpty(), process.readAllStandardError().constData());
+    QVERIFY2(!inv.isEmpty(), run.output.constData());
     QCOMPARE(csvCell(inv, "N3"), QStringLiteral("7"));
     QCOMPARE(csvCell(inv, "C7"), values.clientName);
     QCOMPARE(csvCell(inv, "M8"), QStringLiteral("Bogotá"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,8 @@ void fillColumn(FlexGrid& grid, const QStringList& cells) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 class TestScreenHelpers : public QObject {
     Q_OBJECT
 private slots:
@@ -53,6 +56,8 @@ private slots:
     void amountFieldGroupsThousandsWhileTyping();
     void addMilesShapesTheAmount_data();
     void addMilesShapesTheAmount();
+    void freeTextKeepsToItsLimit_data();
+    void freeTextKeepsToItsLimit();
     void emailsNeedAnAtAndAKnownEnding_data();
     void emailsNeedAnAtAndAKnownEnding();
     void amountFormats_data();
@@ -171,6 +176,58 @@ void TestScreenHelpers::addMilesShapesTheAmount() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
+void TestScreenHelpers::freeTextKeepsToItsLimit_data() {
+    QTest::addColumn<bool>("lines"); // a text of several lines, else one line
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("messages");
+    for (const bool lines : {false, true}) {
+        const QString kind =
+            lines ? QStringLiteral("several lines, ") : QStringLiteral("one line, ");
+        QTest::addRow("%s up to the limit", qPrintable(kind)) << lines << "ab" << 2 << "cd"
+                                                              << "abcd" << 0;
+        QTest::addRow("%s one past at the end", qPrintable(kind)) << lines << "abcd" << 4 << "e"
+                                                                  << "abcd" << 1;
+        // What was there stays; of what came in, what still fits.
+        QTest::addRow("%s pasted in the middle", qPrintable(kind)) << lines << "ad" << 1 << "bcXYZ"
+                                                                   << "abcd" << 1;
+        QTest::addRow("%s a long paste", qPrintable(kind))
+            << lines << "" << 0 << QString(100000, QLatin1Char('x')) << "xxxx" << 1;
+    }
+}
+
+void TestScreenHelpers::freeTextKeepsToItsLimit() {
+    QFETCH(bool, lines);
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    QFETCH(int, messages);
+    TestProgram program;
+    QLineEdit line(before);
+    QPlainTextEdit text(before);
+    if (lines) {
+        Fields::limitText(&text, 4);
+        QTextCursor cursor = text.textCursor();
+        cursor.setPosition(caret);
+        cursor.insertText(inserted);
+        QCOMPARE(text.toPlainText(), after);
+    } else {
+        Fields::limitText(&line, 4);
+        line.setCursorPosition(caret);
+        line.insert(inserted);
+        QCOMPARE(line.text(), after);
+    }
+    for (int i = 0; i < messages; ++i) {
+        const Messages::Box box = program.messages().take();
+        QCOMPARE(box.text, Fields::tooLongText(4));
+        QCOMPARE(box.icon, Messages::Icon::Warning);
+    }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
 void TestScreenHelpers::emailsNeedAnAtAndAKnownEnding_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("result");
@@ -209,10 +266,8 @@ void TestScreenHelpers::amountFormats_data() {
                               << "-250000";
     QTest::newRow("beyond 32 bits") << "es_CO" << qint64(5000000000) << "5.000.000.000"
                                     << "5000000000";
-    // Past 2^53 a double no longer holds every unit; whole amounts are read exactly.
-    QTest::newRow("beyond a double's units")
-        << "es_CO" << qint64(9007199254740993) << "9.007.199.254.740.993"
-        << "9007199254740993";
+    QTest::newRow("the largest amount") << "es_CO" << qint64(999999999999) << "999.999.999.999"
+                                        << "999999999999";
 }
 
 void TestScreenHelpers::amountFormats() {
@@ -231,21 +286,33 @@ void TestScreenHelpers::amountFormats() {
 }
 
 void TestScreenHelpers::roundsHalfToEven_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<qint64>("rounded");
-    QTest::newRow("500000.5") << 500000.5 << qint64(500000);
-    QTest::newRow("501.5") << 501.5 << qint64(502);
-    QTest::newRow("299.5") << 299.5 << qint64(300);
-    QTest::newRow("-2.5") << -2.5 << qint64(-2);
-    QTest::newRow("99.9") << 99.9 << qint64(100);
-    QTest::newRow("83.25") << 83.25 << qint64(83);
-    QTest::newRow("beyond 64 bits") << 1e30 << qint64(9200000000000000000);
+    QTest::addColumn<QString>("typed"); // in es_CO
+    QTest::addColumn<std::optional<qint64>>("rounded");
+    using Amount = std::optional<qint64>;
+    QTest::newRow("500000,5") << "500.000,5" << Amount(500000);
+    QTest::newRow("501,5") << "501,5" << Amount(502);
+    QTest::newRow("299,5") << "299,5" << Amount(300);
+    QTest::newRow("-2,5") << "-2,5" << Amount(-2);
+    QTest::newRow("-3,5") << "-3,5" << Amount(-4);
+    QTest::newRow("99,9") << "99,9" << Amount(100);
+    QTest::newRow("83,25") << "83,25" << Amount(83);
+    // Digits no double holds still decide: just above and just below the half.
+    QTest::newRow("a hair above the half") << "2,50000000000000000001" << Amount(3);
+    QTest::newRow("a hair below the half") << "0,49999999999999999999" << Amount(0);
+    QTest::newRow("at the limit") << "999.999.999.999,4" << Amount(999999999999);
+    QTest::newRow("rounded past the limit") << "999.999.999.999,5" << Amount();
+    QTest::newRow("below the negative limit") << "-1.000.000.000.000" << Amount();
+    QTest::newRow("beyond 64 bits") << "9223372036854775808" << Amount();
+    QTest::newRow("no number") << "12a" << Amount();
 }
 
 void TestScreenHelpers::roundsHalfToEven() {
-    QFETCH(double, value);
-    QFETCH(qint64, rounded);
-    QCOMPARE(Amounts::roundHalfEven(value), rounded);
+    QFETCH(QString, typed);
+    QFETCH(std::optional<qint64>, rounded);
+    TestProgram program; // es_CO
+    QCOMPARE(Amounts::typed(typed), rounded);
+    QCOMPARE(Amounts::read(typed), rounded.value_or(0));
+    QCOMPARE(Amounts::beyondLimit(typed), !rounded && Amounts::isNumber(typed));
 }
 
 void TestScreenHelpers::messageStripColours() {

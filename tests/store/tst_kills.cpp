@@ -60,7 +60,7 @@ int work(const QString& folder, quint32 seed) {
         if (choice < 65) {
             QVector<C_Project::Line> lines;
             for (int n = random.bounded(1, 16); n > 0; --n)
-                lines.append({QStringLiteral("TRIPLEX"), QStringLiteral("9 MM"), "2", "50", "100"});
+                lines.append({QStringLiteral("TRIPLEX"), QStringLiteral("9 MM"), 2, 50, 100});
             const QString kind =
                 choice < 45 ? QStringLiteral("Factura") : QStringLiteral("Cotización");
             if (!C_Project().Save_Project(header(kind), lines))
@@ -81,8 +81,8 @@ int work(const QString& folder, quint32 seed) {
             {{}, false, nullptr, true});
         QVector<C_Project::Reconciliation> reconciled;
         for (qint64 row = 0; lines && row < lines->rowCount(); ++row)
-            reconciled.append({lines->number(0, row), QStringLiteral("FP-%1").arg(project),
-                               QStringLiteral("90"), QStringLiteral("10")});
+            reconciled.append(
+                {lines->number(0, row), QStringLiteral("FP-%1").arg(project), 90, 10});
         // Another counter may have closed it meanwhile: then it is refused, which is no harm.
         C_Project().Finish_Reconciliation(project, reconciled);
     }

@@ -164,6 +164,7 @@ void TestStore::unknownNamesAreUnexpectedErrors() {
     QVERIFY2(box.text.startsWith(kUnexpected), qPrintable(box.text));
     QCOMPARE(box.icon, Icon::None);
     QCOMPARE(box.title, QString());
+    QVERIFY(box.platformTitle); // the one box whose title is the platform's
     // Nothing of the name ran as SQL: the table is still there.
     QVERIFY(program->value(QStringLiteral("SELECT count(*) FROM Users")).isValid());
 }

@@ -82,7 +82,7 @@ C_Project::Header invoiceHeader() {
 }
 
 const QVector<C_Project::Line> kOneLine{
-    {QStringLiteral("MDF"), QStringLiteral("15 MM"), "1", "10", "10"}};
+    {QStringLiteral("MDF"), QStringLiteral("15 MM"), 1, 10, 10}};
 
 // A counter on a thread of its own, saving invoices without pause until told to stop.
 class SavingCounter : public QThread {
@@ -153,7 +153,7 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
     header.CreateDate = QDate::currentDate();
     header.Id_User = 1;
     const std::optional<C_Project::Saved> invoice = C_Project().Save_Project(
-        header, {{QStringLiteral("MDF"), QStringLiteral("15 MM"), "1", "10", "10"}});
+        header, {{QStringLiteral("MDF"), QStringLiteral("15 MM"), 1, 10, 10}});
     QVERIFY(invoice);
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
                          "VALUES (2, 'LUIS', 0, '20')"));
@@ -174,8 +174,7 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
         QCOMPARE(program.value("SELECT count(*) FROM Client").toInt(), 1);
     } else if (work == QLatin1String("reconcile")) {
         const qint64 line = program.value("SELECT Id FROM Project_Detail").toLongLong();
-        QCOMPARE(C_Project().Finish_Reconciliation(invoice->Id, {{line, "FP-1", "9", "1"}}),
-                 Db::kOk);
+        QCOMPARE(C_Project().Finish_Reconciliation(invoice->Id, {{line, "FP-1", 9, 1}}), Db::kOk);
         QCOMPARE(program.value("SELECT State_Project FROM Project WHERE Id = ?", {invoice->Id}),
                  QVariant("Cancelado"));
     } else if (work == QLatin1String("expiry")) {

@@ -2,6 +2,7 @@
 
 #include "C_Connections.h"
 #include "Database.h"
+#include "FlexGrid.h"
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
 #include "Session.h"
@@ -16,9 +17,9 @@
 #include <QtTest>
 #include <memory>
 
-// What the screen tests of this folder share: a screen hosted in a window whose status label
-// names the logged-in user, choosing in lists the way users do, logging in through frmLogin,
-// and the optional screenshots.
+// What the screen tests share: a screen hosted in a window whose status label names the
+// logged-in user, choosing in lists the way users do, clicks on grid cells as the mouse makes
+// them, and the optional screenshots.
 namespace ScreenTest {
 
 // The stored user of that nick, when there is one, becomes the session's user, as a login
@@ -72,11 +73,41 @@ inline QPushButton* button(QWidget* form, const char* name) {
 inline void click(QWidget* form, const char* name) {
     QTest::mouseClick(button(form, name), Qt::LeftButton);
 }
+inline FlexGrid* grid(QWidget* form, const char* name) {
+    return child<FlexGrid>(form, name);
+}
+
+// A mouse click on a data cell of a grid (row 1 is the first data row).
+inline void clickCell(FlexGrid* table, int row, int col) {
+    const QModelIndex index = table->model()->index(row - 1, col);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+}
+
+// The texts of one grid row, columns first to last.
+inline QStringList rowTexts(const FlexGrid* table, int row) {
+    QStringList out;
+    for (int col = 0; col < table->Cols(); ++col)
+        out << table->TextMatrix(row, col);
+    return out;
+}
+
 inline QStringList items(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// What a screen asks before "SALIR" throws unsaved work away.
+inline const QString kLeaveUnsaved = QStringLiteral("¿Desea salir sin guardar?");
+
+// "SALIR" on a screen that holds unsaved work, its question answered as given; the text asked.
+inline QString exitAnswering(RecordingPresenter& messages, QWidget* screen,
+                             Messages::Answer answer) {
+    messages.answer(answer);
+    click(screen, "BtnExit");
+    return messages.take().text;
 }
 
 // As with the mouse: into the list, the entry chosen (or a text typed), and out again to

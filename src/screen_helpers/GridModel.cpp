@@ -1,0 +1,197 @@
+#include "GridModel.h"
+
+#include <QBrush>
+#include <algorithm>
+
+namespace {
+
+constexpr Qt::Alignment kDefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+} // namespace
+
+void GridCell::setBack(const QColor& colour) {
+    m_back = colour.rgba();
+    m_own |= kBack;
+}
+
+void GridCell::setFore(const QColor& colour) {
+    m_fore = colour.rgba();
+    m_own |= kFore;
+}
+
+void GridCell::setAlignment(Qt::Alignment alignment) {
+    m_alignment = quint16(alignment.toInt());
+    m_own |= kAlignment;
+}
+
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent) {
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_cols)
+        return {};
+    const GridCell& cell = m_cells.at(index.row() * m_cols + index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell.textRef();
+    case Qt::BackgroundRole:
+        return cell.hasBack() ? QVariant(QBrush(cell.back())) : QVariant();
+    case Qt::ForegroundRole:
+        return cell.hasFore() ? QVariant(QBrush(cell.fore())) : QVariant();
+    case Qt::TextAlignmentRole:
+        return (cell.hasAlignment() ? cell.alignment() : columnAlignment(index.column())).toInt();
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return {};
+    const GridCell& cell = m_header.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_headerShown.at(section).isEmpty() ? cell.textRef() : m_headerShown.at(section);
+    case Qt::BackgroundRole:
+        return cell.hasBack() ? QVariant(QBrush(cell.back())) : QVariant();
+    case Qt::ForegroundRole:
+        return cell.hasFore() ? QVariant(QBrush(cell.fore())) : QVariant();
+    case Qt::TextAlignmentRole:
+        return (cell.hasAlignment() ? cell.alignment() : Qt::Alignment(Qt::AlignCenter)).toInt();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void GridModel::setGridRows(int rows) {
+    const int wanted = std::max(rows, 1) - 1;
+    if (wanted == m_rows)
+        return;
+    if (wanted > m_rows) {
+        beginInsertRows({}, m_rows, wanted - 1);
+        m_cells.resize(qsizetype(wanted) * m_cols);
+        m_rows = wanted;
+        endInsertRows();
+        return;
+    }
+    beginRemoveRows({}, wanted, m_rows - 1);
+    if (wanted == 0) {
+        m_cells = QVector<GridCell>();
+    } else {
+        m_cells.resize(qsizetype(wanted) * m_cols);
+        m_cells.squeeze();
+    }
+    m_rows = wanted;
+    m_bottom = std::min(m_bottom, m_rows);
+    endRemoveRows();
+}
+
+void GridModel::setCols(int cols) {
+    const int wanted = std::max(cols, 0);
+    if (wanted == m_cols)
+        return;
+    const bool adding = wanted > m_cols;
+    if (adding)
+        beginInsertColumns({}, m_cols, wanted - 1);
+    else
+        beginRemoveColumns({}, wanted, m_cols - 1);
+    QVector<GridCell> cells(qsizetype(m_rows) * wanted);
+    const int kept = std::min(m_cols, wanted);
+    for (int row = 0; row < m_rows; ++row) {
+        for (int col = 0; col < kept; ++col)
+            cells[qsizetype(row) * wanted + col] =
+                std::move(m_cells[qsizetype(row) * m_cols + col]);
+    }
+    m_cells = std::move(cells);
+    m_header.resize(wanted);
+    m_headerShown.resize(wanted);
+    m_columnAlignment.resize(wanted, kDefaultAlignment);
+    m_cols = wanted;
+    m_right = std::min(m_right, m_cols - 1);
+    if (adding)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+bool GridModel::contains(int row, int col) const {
+    return row >= 0 && row <= m_rows && col >= 0 && col < m_cols;
+}
+
+const GridCell* GridModel::cell(int row, int col) const {
+    if (!contains(row, col))
+        return nullptr;
+    return row == 0 ? &m_header.at(col) : &m_cells.at(qsizetype(row - 1) * m_cols + col);
+}
+
+GridCell* GridModel::changeCell(int row, int col) {
+    if (!contains(row, col))
+        return nullptr;
+    touch(row, col);
+    return row == 0 ? &m_header[col] : &m_cells[qsizetype(row - 1) * m_cols + col];
+}
+
+Qt::Alignment GridModel::columnAlignment(int col) const {
+    return col >= 0 && col < m_cols ? m_columnAlignment.at(col) : kDefaultAlignment;
+}
+
+void GridModel::setColumnAlignment(int col, Qt::Alignment alignment) {
+    if (col < 0 || col >= m_cols)
+        return;
+    m_columnAlignment[col] = alignment;
+    for (int row = 0; row < m_rows; ++row)
+        m_cells[qsizetype(row) * m_cols + col].clearAlignment();
+    if (m_rows > 0) {
+        touch(1, col);
+        touch(m_rows, col);
+    }
+}
+
+void GridModel::setHeaderShown(int col, const QString& shown) {
+    if (col < 0 || col >= m_cols || m_headerShown.at(col) == shown)
+        return;
+    m_headerShown[col] = shown;
+    touch(0, col);
+}
+
+void GridModel::touch(int row, int col) {
+    if (m_top > m_bottom) {
+        m_top = m_bottom = row;
+        m_left = m_right = col;
+    } else {
+        m_top = std::min(m_top, row);
+        m_bottom = std::max(m_bottom, row);
+        m_left = std::min(m_left, col);
+        m_right = std::max(m_right, col);
+    }
+    if (!m_announcing) {
+        m_announcing = true;
+        QMetaObject::invokeMethod(this, &GridModel::announce, Qt::QueuedConnection);
+    }
+}
+
+void GridModel::announce() {
+    m_announcing = false;
+    if (m_top > m_bottom || m_left > m_right)
+        return;
+    const int top = m_top, bottom = m_bottom, left = m_left, right = m_right;
+    m_top = 1;
+    m_bottom = 0;
+    if (top == 0)
+        emit headerDataChanged(Qt::Horizontal, left, right);
+    if (bottom >= 1)
+        emit dataChanged(index(std::max(top, 1) - 1, left), index(bottom - 1, right));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QVector>
+
+// One cell of a FlexGrid: its text and, when it has them, its own colours and alignment.
+// Colours are kept as 8-bit RGBA, as the screens give them.
+class GridCell {
+public:
+    QString text() const { return m_text; }
+    const QString& textRef() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+
+    bool hasBack() const { return m_own & kBack; }
+    QColor back() const { return QColor::fromRgba(m_back); }
+    void setBack(const QColor& colour);
+    bool hasFore() const { return m_own & kFore; }
+    QColor fore() const { return QColor::fromRgba(m_fore); }
+    void setFore(const QColor& colour);
+    bool hasAlignment() const { return m_own & kAlignment; }
+    Qt::Alignment alignment() const { return Qt::Alignment(m_alignment); }
+    void setAlignment(Qt::Alignment alignment);
+    void clearAlignment() { m_own &= ~kAlignment; }
+
+private:
+    enum : quint8 { kBack = 1, kFore = 2, kAlignment = 4 };
+    QString m_text;
+    QRgb m_back = 0;
+    QRgb m_fore = 0;
+    quint16 m_alignment = 0;
+    quint8 m_own = 0;
+};
+
+// The cells of a FlexGrid. Grid row 0 is the header row (the model's horizontal header);
+// grid rows 1 to n are the model's rows 0 to n - 1. The cells of the data rows lie in one
+// block, row after row, so that ten thousand rows cost one allocation and no object per cell.
+// Changes to texts and colours are told to the view once, when control returns to the event
+// loop or when announce() is called, instead of once per cell.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Grid rows, header included, and columns. Raising keeps every cell; lowering drops the
+    // last ones, and what is dropped comes back empty. Emptying the data rows gives their
+    // memory back.
+    int gridRows() const { return m_rows + 1; }
+    void setGridRows(int rows);
+    int cols() const { return m_cols; }
+    void setCols(int cols);
+
+    bool contains(int row, int col) const;
+    // A cell of the grid, row 0 the header; nullptr outside the grid.
+    const GridCell* cell(int row, int col) const;
+    // The same cell to change; the view hears of the change at the next announce().
+    GridCell* changeCell(int row, int col);
+
+    // The alignment of the data cells of a column that have none of their own.
+    Qt::Alignment columnAlignment(int col) const;
+    // Sets it, and takes back the own alignment of the column's cells.
+    void setColumnAlignment(int col, Qt::Alignment alignment);
+
+    // What the header shows of a column instead of its text (its text in two lines, where the
+    // columns are short of room); an empty text shows the column's own text.
+    void setHeaderShown(int col, const QString& shown);
+
+    // Tells the view what changed since the last time.
+    void announce();
+
+private:
+    void touch(int row, int col);
+
+    int m_rows = 0; // data rows
+    int m_cols = 0;
+    QVector<GridCell> m_header;
+    QVector<QString> m_headerShown;
+    QVector<GridCell> m_cells; // m_rows x m_cols, row after row
+    QVector<Qt::Alignment> m_columnAlignment;
+    // The changed block not yet announced; top > bottom when there is none.
+    int m_top = 1, m_bottom = 0, m_left = 0, m_right = -1;
+    bool m_announcing = false;
+};
