@@ -227,7 +227,9 @@ void TestStartup::refusedFileStaysUntouched() {
     }
     const bool onFile = !TestProgram::onServer();
     const QByteArray before = onFile ? bytes(program.databasePath()) : QByteArray();
-    const QStringList rowsBefore = contents(program);
+    // A text file has no rows to read; its bytes are compared.
+    const bool readable = kind != QLatin1String("text");
+    const QStringList rowsBefore = readable ? contents(program) : QStringList();
 
     QVERIFY(!Startup::prepareDatabase());
     const Messages::Box box = program.messages().take();
@@ -235,7 +237,8 @@ void TestStartup::refusedFileStaysUntouched() {
     QCOMPARE(box.title, QStringLiteral("Error"));
     if (onFile)
         QCOMPARE(bytes(program.databasePath()), before);
-    QCOMPARE(contents(program), rowsBefore);
+    if (readable)
+        QCOMPARE(contents(program), rowsBefore);
     QCOMPARE(program.messages().endRequests(), 0);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
