@@ -72,6 +72,10 @@ QString C_Connections::StringConnect_Create(const QString& path) {
     return kCreatePrefix + path;
 }
 
+QString C_Connections::StringConnect_ReadOnly(const QString& path) {
+    return kConsultPrefix + path;
+}
+
 QString C_Connections::serverString(const Server& server, bool readOnly) {
     const QStringList values{server.host, QString::number(server.port), server.name, server.user,
                              server.sslmode};

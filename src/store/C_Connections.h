@@ -11,6 +11,8 @@ public:
     QString StringConnect_Access() const;
     // Only for installing a new database file: the one string that may create the file.
     static QString StringConnect_Create(const QString& path);
+    // A database file opened read-only wherever it is (the copy of a workshop onto its server).
+    static QString StringConnect_ReadOnly(const QString& path);
 
     // A database on a server.
     struct Server {

@@ -136,7 +136,8 @@ ServerConnection::ServerConnection(const C_Connections::Target& target)
     // double.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_appliedWaitMs = defaultWait();
-    QString options = QStringLiteral("-c lock_timeout=%1").arg(m_appliedWaitMs);
+    // lock_timeout 0 means no limit; a wait of 0 gives up at once.
+    QString options = QStringLiteral("-c lock_timeout=%1").arg(qMax(m_appliedWaitMs, 1));
     if (target.readOnly)
         options += QStringLiteral(" -c default_transaction_read_only=on");
     db.setConnectOptions(

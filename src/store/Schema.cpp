@@ -416,16 +416,6 @@ bool onServer() {
     return configuredTarget().engine == C_Connections::Target::Engine::Server;
 }
 
-// Rows stored with their own ids (the catalogues are numbered from 0): the tables number their
-// next rows past them.
-void identitiesPastStored(Db::WriteTransaction& transaction) {
-    for (const QString& table : Schema::tableNames()) {
-        const QString sql = transaction.dialect().identityPastStored(table);
-        if (!sql.isEmpty())
-            transaction.select({sql, {}});
-    }
-}
-
 // A server database is made in one transaction, under the installation's lock: a second
 // counter starting at the same moment waits for it and then finds the tables there.
 bool installOnServer() {
@@ -434,14 +424,11 @@ bool installOnServer() {
     transaction.select({dialect.schemaLock(), {}});
     const std::optional<RecordArray> tables = transaction.select({dialect.tablesLook(), {}});
     if (tables && !tables->isEmpty() && tables->number(0, 0) == 0) {
-        for (const QString& statement : ServerSchema::statements())
-            transaction.exec({statement, {}});
-        transaction.exec({dialect.versionWrite(ServerSchema::version()), {}});
-        applyMigrations(transaction, ServerSchema::version());
+        Schema::makeOnServer(transaction);
         for (const Db::Statement& statement :
              InstallationData::statements(WallpaperPath::shipped()))
             transaction.exec(statement);
-        identitiesPastStored(transaction);
+        Schema::identitiesPastStored(transaction);
     }
     return transaction.commit() == Db::kOk;
 }
@@ -464,6 +451,25 @@ namespace Schema {
 
 int currentVersion() {
     return migrations().constLast().version;
+}
+
+void makeOnServer(Db::WriteTransaction& transaction) {
+    for (const QString& statement : ServerSchema::statements())
+        transaction.exec({statement, {}});
+    transaction.exec({transaction.dialect().versionWrite(ServerSchema::version()), {}});
+    applyMigrations(transaction, ServerSchema::version());
+}
+
+// Rows stored with their own ids (the catalogues are numbered from 0): the tables number their
+// next rows past them.
+void identitiesPastStored(Db::WriteTransaction& transaction) {
+    QStringList tables = tableNames();
+    tables << QStringLiteral("Set_Aside_Values");
+    for (const QString& table : tables) {
+        const QString sql = transaction.dialect().identityPastStored(table);
+        if (!sql.isEmpty())
+            transaction.select({sql, {}});
+    }
 }
 
 QStringList tableNames() {

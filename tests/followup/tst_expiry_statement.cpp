@@ -95,6 +95,7 @@ void TestExpiryStatement::malformedDateIsNeverMarked() {
 }
 
 void TestExpiryStatement::statementUsesTheOpenQuotationIndex() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
     const Db::Statement statement = C_ValidateQuote::expiryStatement(
         C_Connections().StringConnect_Access(), QDate::currentDate());
@@ -112,6 +113,7 @@ void TestExpiryStatement::statementUsesTheOpenQuotationIndex() {
 }
 
 void TestExpiryStatement::olderFileGetsTheIndexesOnUpgrade() {
+    SKIP_ON_SERVER("a file of an older version upgraded; a server database is made at version 7");
     TestProgram program;
     const QStringList added{"Project_Kind_Number", "Provider_Documents", "Users_Name",
                             "Users_Documents", "Project_Open_Quotations"};

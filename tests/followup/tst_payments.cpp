@@ -438,7 +438,7 @@ void TestPayments::writeFailureStoresNothing() {
     QCOMPARE(grid(screen, "GridList_Project")->Rows(), 3);
 
     // Once the database takes it, the same reconciliation goes through.
-    QVERIFY(shop.program.exec("DROP TRIGGER refuse_line"));
+    QVERIFY(shop.program.dropTrigger("refuse_line", "Project_Detail"));
     click(screen, "BtnCreate");
     QCOMPARE(help->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));

@@ -925,7 +925,7 @@ void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     QVERIFY(button(form, "BtnCreate")->isVisible());
 
     // Once the database takes lines again, the button stores exactly one project.
-    QVERIFY(data.program.exec(QStringLiteral("DROP TRIGGER refuse_lines")));
+    QVERIFY(data.program.dropTrigger("refuse_lines", "Project_Detail"));
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 1);
     QCOMPARE(data.lines().size(), 1);

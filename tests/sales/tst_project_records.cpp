@@ -438,7 +438,7 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
     QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
              QStringLiteral("inicial"));
 
-    QVERIFY(program.exec("DROP TRIGGER refuse_close"));
+    QVERIFY(program.dropTrigger("refuse_close", "Project"));
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), Db::kOk);
     QCOMPARE(program.rows(reconciled),
              (QVector<QVariantList>{
@@ -480,6 +480,7 @@ void TestProjectRecords::reconciliationMustCoverEveryLine() {
 }
 
 void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
     const Db::Statement statement = C_Project::openInvoicesStatement();
     QString steps;

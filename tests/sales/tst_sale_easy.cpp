@@ -419,7 +419,7 @@ void TestSaleEasy::failedWriteStoresNothing() {
     QCOMPARE(countOf(program, "SELECT count(*) FROM Project_Detail"), 0);
 
     // Once the database takes it, the same sale goes through as number 1.
-    QVERIFY(program.exec("DROP TRIGGER refuse_line"));
+    QVERIFY(program.dropTrigger("refuse_line", "Project_Detail"));
     click(form, "BtnCreate");
     expectStatus(form, kSaved, kSuccess);
     QCOMPARE(program.rows(QStringLiteral("SELECT Id_Operator FROM Project")),

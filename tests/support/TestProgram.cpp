@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -69,6 +70,14 @@ public:
         settings.setValue(QStringLiteral("sslmode"), QStringLiteral("disable"));
         settings.endGroup();
         settings.sync();
+    }
+
+    // After the server was stopped or restarted: the maintenance connection is opened anew.
+    void reconnect() {
+        QSqlDatabase admin = QSqlDatabase::database(kAdmin, false);
+        admin.close();
+        if (!admin.open())
+            qFatal("test server: %s", qPrintable(admin.lastError().text()));
     }
 
     bool databaseExists(const QString& name) const {
@@ -283,6 +292,28 @@ bool TestProgram::exec(const QString& sql, const QVariantList& values) const {
     });
 }
 
+bool TestProgram::serverCommand(const QStringList& arguments) {
+    const QStringList command =
+        qEnvironmentVariable("TARVELO_TEST_PGCTL").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (command.isEmpty())
+        return false;
+    QProcess ctl;
+    ctl.start(command.first(), command.mid(1) + arguments);
+    if (!ctl.waitForFinished(60000) || ctl.exitStatus() != QProcess::NormalExit ||
+        ctl.exitCode() != 0)
+        return false;
+    if (arguments.contains(QStringLiteral("stop")))
+        return true;
+    // The test's own connections went with the server.
+    TestServer::instance().reconnect();
+    if (!m_directName.isEmpty()) {
+        QSqlDatabase::database(m_directName, false).close();
+        QSqlDatabase::removeDatabase(m_directName);
+        m_directName.clear();
+    }
+    return true;
+}
+
 bool TestProgram::removeDatabase() {
     Db::closeConnections();
     if (!m_directName.isEmpty()) {
@@ -325,6 +356,13 @@ bool TestProgram::addTrigger(const QString& name, const QString& when, const QSt
                     .arg(name, when, table,
                          condition.isEmpty() ? QString()
                                              : QStringLiteral("WHEN (%1)").arg(condition)));
+}
+
+bool TestProgram::dropTrigger(const QString& name, const QString& table) const {
+    if (!onServer())
+        return exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    return exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)) &&
+           exec(QStringLiteral("DROP FUNCTION %1()").arg(name));
 }
 
 bool TestProgram::refuseChanges(const QString& name, const QString& when, const QString& table,

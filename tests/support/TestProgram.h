@@ -46,6 +46,11 @@ public:
     // counter, for a test. The caller opens it on the thread that uses it and removes it.
     QSqlDatabase otherConnection(const QString& name) const;
 
+    // Runs pg_ctl on the test's own server (scripts/with-test-server --own gives its command
+    // line): {"stop"}, {"start"}, {"restart"}. False when there is no server of its own.
+    static bool ownServer() { return !qEnvironmentVariableIsEmpty("TARVELO_TEST_PGCTL"); }
+    bool serverCommand(const QStringList& arguments);
+
     // The database goes, as a file deleted or a database dropped on the server; the program's
     // connections to it are closed first.
     bool removeDatabase();
@@ -59,6 +64,8 @@ public:
     // which `condition` holds (on NEW; empty: always) and runs `statement`.
     bool addTrigger(const QString& name, const QString& when, const QString& table,
                     const QString& condition, const QString& statement) const;
+    // The trigger goes (and on the server its function).
+    bool dropTrigger(const QString& name, const QString& table) const;
     // A trigger that refuses the change with `message`, as a failing disk or a refusing
     // database would.
     bool refuseChanges(const QString& name, const QString& when, const QString& table,
