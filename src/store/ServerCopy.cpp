@@ -161,6 +161,8 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
         return result;
     }
     Schema::makeOnServer(server);
+    // The new schema's own counter rows give way to the file's.
+    server.exec({QStringLiteral("DELETE FROM Project_Counter"), {}});
     if (uniqueAfter) {
         server.exec({QStringLiteral("DROP INDEX Project_Kind_Number_Unique"), {}});
         server.exec({QStringLiteral("CREATE UNIQUE INDEX Project_Kind_Number_Unique ON Project "
@@ -208,6 +210,8 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
                     : file.select(
                           {QStringLiteral("SELECT %1 FROM %2").arg(columns, table.name), {}});
             if (!rows || !server.ok()) {
+                // The commit of a failed transaction rolls it back and reports why.
+                server.commit();
                 out << QStringLiteral("La tabla %1 no se pudo copiar. No se copió nada.\n")
                            .arg(table.name);
                 return result;
@@ -271,9 +275,15 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
         }
     }
     file.finish();
+    if (!server.ok()) {
+        // The commit of a failed transaction rolls it back and reports why.
+        server.commit();
+        out << QStringLiteral("El servidor no aceptó la copia: no se guardó nada.\n");
+        return result;
+    }
     if (!same) {
         out << QStringLiteral("Las cifras no coinciden: no se guardó nada en el servidor.\n");
-        return result;
+        return result; // the transaction is rolled back as it goes
     }
     if (server.commit() != Db::kOk) {
         out << QStringLiteral("El servidor no aceptó la copia: no se guardó nada.\n");
