@@ -7,11 +7,13 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "ListPages.h"
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "Screens.h"
 #include "Twips.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -49,6 +51,8 @@ const QStringList kHistoryHeaders{QStringLiteral("Descripción"), QStringLiteral
 constexpr int kClientField[] = {0, 1, 2, 4, 3, 5, 6};
 constexpr int kFieldCreateDate = 7;
 constexpr int kFieldId = 8;
+// The texts of the list, Name to CreateDate.
+constexpr int kListedTexts = 8;
 constexpr int kColHistorico = 8;
 
 struct StateColour {
@@ -152,26 +156,47 @@ void ViewClient::Form_Load() {
         m_help->setText(kEmptyDatabase);
         return;
     }
-    const std::optional<RecordArray> list = clients.ChargeClient();
-    const qint64 rows = list ? std::min(count, list->rowCount()) : 0;
+    // The list is read as Ids, and the rows in sight (and those that may hold the widest
+    // texts) by their Ids: ten thousand clients cost what the rows shown cost.
+    const std::optional<RecordArray> ids = clients.ChargeClientIds();
+    const qint64 rows = ids ? std::min(count, ids->rowCount()) : 0;
     m_clientIds.clear();
     m_clientIds.reserve(int(rows));
-    m_clients->setRedraw(false);
-    m_clients->setRows(int(rows) + 1);
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(int(rows));
     for (qint64 r = 0; r < rows; ++r) {
-        const int row = int(r) + 1;
-        for (int col = 0; col < int(std::size(kClientField)); ++col)
-            m_clients->setTextMatrix(row, col, list->text(kClientField[col], r));
-        m_clients->setTextMatrix(row, 7, FollowupParts::shownDate(list->text(kFieldCreateDate, r)));
-        m_clients->setTextMatrix(row, kColHistorico, QStringLiteral("HISTORICO"));
-        m_clientIds.append(list->number(kFieldId, r));
+        m_clientIds.append(ids->number(0, r));
+        rowOf.insert(m_clientIds.last(), int(r) + 1);
     }
-    m_clients->setRedraw(true);
+    m_clients->setRowSource(int(rows), [this](const QVector<int>& read) { readClients(read); });
+    QVector<std::optional<RecordArray>> longest;
+    for (int field = 0; field < kListedTexts; ++field)
+        longest.append(clients.LongestClientTexts(field, ListPages::kMostPerField));
+    QVector<int> widest;
+    for (qint64 id : ListPages::widestIds(longest)) {
+        if (const int row = rowOf.value(id); row > 0)
+            widest.append(row);
+    }
+    m_clients->readRows(widest);
     fitColumns(*m_clients);
     GridPaint::pvSetColors(*m_clients, GridPaint::kBandEven, GridPaint::kBandOdd);
     GridPaint::pvSetColorsColumns(*m_clients, kColHistorico, GridPaint::kActionColumn);
     GridPaint::PaintText(*m_clients, kColHistorico, GridPaint::kActionText,
                          QStringLiteral("HISTORICO"));
+}
+
+void ViewClient::readClients(const QVector<int>& rows) {
+    const C_CRUD_client clients;
+    ListPages::readByIds(
+        rows, m_clientIds, kFieldId,
+        [&clients](const QVector<qint64>& ids) { return clients.ChargeClientRows(ids); },
+        [this](int row, const RecordArray& list, qint64 r) {
+            for (int col = 0; col < int(std::size(kClientField)); ++col)
+                m_clients->setTextMatrix(row, col, list.text(kClientField[col], r));
+            m_clients->setTextMatrix(row, 7,
+                                     FollowupParts::shownDate(list.text(kFieldCreateDate, r)));
+            m_clients->setTextMatrix(row, kColHistorico, QStringLiteral("HISTORICO"));
+        });
 }
 
 void ViewClient::GridList_Click(int row) {

@@ -28,6 +28,8 @@ private:
 
     void build();
     void Form_Load();
+    // Fills the given rows of the clients grid.
+    void readClients(const QVector<int>& rows);
     void GridList_Click(int row);
     void BtnExit_Click();
     void showHistory(History& history, qint64 clientId);

@@ -18,6 +18,18 @@ std::optional<RecordArray> C_CRUD_client::ChargeClient() const {
     return PartyRecords::list(PartyRecords::client(), QStringLiteral("El insumo NO existe!!!"));
 }
 
+std::optional<RecordArray> C_CRUD_client::ChargeClientIds() const {
+    return PartyRecords::listIds(PartyRecords::client(), QStringLiteral("El insumo NO existe!!!"));
+}
+
+std::optional<RecordArray> C_CRUD_client::LongestClientTexts(int field, int most) const {
+    return PartyRecords::longestTexts(PartyRecords::client(), field, most);
+}
+
+std::optional<RecordArray> C_CRUD_client::ChargeClientRows(const QVector<qint64>& ids) const {
+    return PartyRecords::listRows(PartyRecords::client(), ids);
+}
+
 qint64 C_CRUD_client::Q_ChargeClient() const {
     return PartyRecords::count(
         PartyRecords::client(),

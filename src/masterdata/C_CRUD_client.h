@@ -3,6 +3,7 @@
 #include "RecordArray.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 // The clients: search one by name or document number, list and count them all, and insert,
@@ -21,6 +22,12 @@ public:
     // Client list, by name: Name, document type name, Documents, StreetAddress, Phone, Email,
     // Observations, CreateDate (ISO text), Id.
     std::optional<RecordArray> ChargeClient() const;
+    // The same list read a page at a time: the Ids in the list's order, the rows with the
+    // longest texts of a field (see PartyRecords::longestTexts), and the rows of some Ids,
+    // fields as ChargeClient gives them, in no particular order.
+    std::optional<RecordArray> ChargeClientIds() const;
+    std::optional<RecordArray> LongestClientTexts(int field, int most) const;
+    std::optional<RecordArray> ChargeClientRows(const QVector<qint64>& ids) const;
     // As many as ChargeClient lists.
     qint64 Q_ChargeClient() const;
 

@@ -3,8 +3,11 @@
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "Session.h"
+
+#include <iterator>
 
 namespace PartyRecords {
 namespace {
@@ -16,6 +19,18 @@ const QString kNoSearchRow = QStringLiteral("La consulta realizada NO existe!!!"
 QString joined(const Party& party) {
     return QStringLiteral(" FROM TC_Document INNER JOIN %1 ON TC_Document.Id = %1.IdDocument ")
         .arg(party.table);
+}
+
+// The fields of the list, and its order.
+QString listColumns(const Party& party) {
+    return QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
+                          "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate, "
+                          "%1.Id")
+        .arg(party.table);
+}
+
+QString listOrder(const Party& party) {
+    return QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
 }
 
 QVariantList values(const Fields& fields) {
@@ -54,13 +69,49 @@ std::optional<RecordArray> search(const Party& party, const QString& op_Search,
 }
 
 std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
-    const QString sql =
-        QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, "
-                       "%1.StreetAddress, %1.Phone, %1.Email, %1.Observations, %1.CreateDate, "
-                       "%1.Id")
-            .arg(party.table) +
-        joined(party) + QStringLiteral("ORDER BY %1.Name, %1.Id").arg(party.table);
-    return Db::rowFetch(C_Connections().StringConnect_Access(), {sql, {}}, {noRowText});
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {listColumns(party) + joined(party) + listOrder(party), {}}, {noRowText});
+}
+
+std::optional<RecordArray> listIds(const Party& party, const QString& noRowText) {
+    return Db::rowFetch(
+        C_Connections().StringConnect_Access(),
+        {QStringLiteral("SELECT %1.Id").arg(party.table) + joined(party) + listOrder(party), {}},
+        {noRowText});
+}
+
+std::optional<RecordArray> longestTexts(const Party& party, int field, int most) {
+    static const char* const kListed[] = {
+        "%1.Name",  "TC_Document.Description", "%1.Documents", "%1.StreetAddress", "%1.Phone",
+        "%1.Email", "%1.Observations",         "%1.CreateDate"};
+    if (field < 0 || field >= int(std::size(kListed)) || most < 1)
+        return std::nullopt;
+    const QString text =
+        QString::fromLatin1(kListed[field]).replace(QLatin1String("%1"), party.table);
+    Db::ReadReport report{kNoSearchRow};
+    report.silentNoRow = true;
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {QStringLiteral("SELECT %1.Id, length(%2)").arg(party.table, text) +
+                             joined(party) +
+                             QStringLiteral("ORDER BY length(%1) DESC, %2.Id LIMIT %3")
+                                 .arg(text, party.table)
+                                 .arg(most),
+                         {}},
+                        report);
+}
+
+std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids) {
+    if (ids.isEmpty() || ids.size() > IdList::kMostPerStatement)
+        return std::nullopt;
+    Db::ReadReport report{kNoSearchRow};
+    // Rows deleted meanwhile by another counter are simply not there.
+    report.silentNoRow = true;
+    return Db::rowFetch(C_Connections().StringConnect_Access(),
+                        {listColumns(party) + joined(party) +
+                             QStringLiteral("WHERE %1.Id IN (%2)")
+                                 .arg(party.table, IdList::placeholders(int(ids.size()))),
+                         IdList::values(ids)},
+                        report);
 }
 
 qint64 count(const Party& party, const QString& noRowText) {

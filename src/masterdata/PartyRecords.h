@@ -3,6 +3,7 @@
 #include "RecordArray.h"
 
 #include <QString>
+#include <QVector>
 #include <optional>
 
 // Clients and providers are kept alike: a name, a document type and number, contact data, the
@@ -39,6 +40,14 @@ std::optional<RecordArray> search(const Party& party, const QString& op_Search,
 // Rows: Name, document type name, Documents, StreetAddress, Phone, Email, Observations,
 // CreateDate, Id; by name. The Id tells apart parties that share a name or a document.
 std::optional<RecordArray> list(const Party& party, const QString& noRowText);
+// The same list as its Ids, in the list's order, for reading its rows a page at a time.
+std::optional<RecordArray> listIds(const Party& party, const QString& noRowText);
+// The `most` rows whose text of a listed field (0 the name to 7 CreateDate, as list() gives
+// them) is longest: Id and the text's length, the longest first; nullopt when there is none.
+std::optional<RecordArray> longestTexts(const Party& party, int field, int most);
+// The rows of the list with these Ids (at most IdList::kMostPerStatement), fields as list()
+// gives them, in no particular order; nullopt when none of them is there.
+std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids);
 qint64 count(const Party& party, const QString& noRowText);
 
 // Whether a stored party of this kind has exactly this document number (any document type).

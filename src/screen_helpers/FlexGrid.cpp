@@ -102,6 +102,10 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 void FlexGrid::setRows(int rows) {
+    if (rows <= 1) {
+        m_read = nullptr;
+        m_rowPaints.clear();
+    }
     m_model->setGridRows(rows);
     m_row = std::min(m_row, Rows() - 1);
     // A vertical scroll bar that comes or goes changes the room of the columns.
@@ -121,6 +125,41 @@ void FlexGrid::setCols(int cols) {
     m_splitHeaders.resize(Cols());
     m_col = std::max(0, std::min(m_col, Cols() - 1));
     layoutColumns();
+}
+
+void FlexGrid::setRowSource(int dataRows, std::function<void(const QVector<int>& rows)> read) {
+    setRows(1);
+    m_read = std::move(read);
+    m_model->setGridRows(std::max(dataRows, 0) + 1);
+    m_model->setRowReader([this](const QVector<int>& rows) { readAndPaint(rows); });
+    m_row = std::min(m_row, Rows() - 1);
+    if (!m_textColumns.isEmpty())
+        layoutColumns();
+}
+
+void FlexGrid::readRows(const QVector<int>& rows) {
+    m_model->read(rows);
+}
+
+void FlexGrid::readAndPaint(const QVector<int>& rows) {
+    if (m_read)
+        m_read(rows);
+    const int row = m_row, col = m_col;
+    for (const auto& paint : m_rowPaints) {
+        for (int r : rows)
+            paint(r);
+    }
+    m_row = row;
+    m_col = col;
+}
+
+void FlexGrid::paintEachRow(const std::function<void(int row)>& paint) {
+    for (int r = 1; r < Rows(); ++r) {
+        if (m_model->isRead(r))
+            paint(r);
+    }
+    if (m_model->readsRows())
+        m_rowPaints.append(paint);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
@@ -469,6 +508,8 @@ void fitColumns(FlexGrid& grid) {
     for (int col = 0; col < grid.Cols(); ++col) {
         Widest candidates;
         for (int row = 1; row < grid.Rows(); ++row) {
+            if (!model.isRead(row))
+                continue;
             const QString& text = model.cell(row, col)->textRef();
             if (!text.isEmpty())
                 candidates.offer(estimates.estimate(text), &text);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 // The grid every list is shown in. Row 0 is the header row (shown as the table's header,
 // never editable); data rows are 1 to Rows() - 1. There is no fixed column. Widths are in
@@ -31,6 +32,20 @@ public:
     void setRows(int rows);
     int Cols() const;
     void setCols(int cols);
+
+    // A long list whose texts are read as they come in sight: `dataRows` rows, the grid emptied
+    // first. `read` fills the texts of the data rows it is given (grid rows, ascending), a page
+    // at a time: when they are painted, when a cell's text is asked for, or through readRows().
+    // Colours and alignment set on the grid reach rows not read yet. Setting the rows to 1
+    // ends it.
+    void setRowSource(int dataRows, std::function<void(const QVector<int>& rows)> read);
+    // Reads the given rows now, those not read yet: before fitColumns, the rows that may hold a
+    // column's widest text.
+    void readRows(const QVector<int>& rows);
+    // Runs `paint` on each data row: now on every row (on every row read, in a grid with a row
+    // source), and in a grid with a row source on every row read later too, until the rows are
+    // set anew; Row() and Col() are given back after such a later paint.
+    void paintEachRow(const std::function<void(int row)>& paint);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
@@ -111,6 +126,8 @@ private:
     friend void fitColumns(FlexGrid& grid);
 
     GridCell* changeCurrent();
+    // The paints of the rows read so far, and of every row read later.
+    void readAndPaint(const QVector<int>& rows);
     // Gives every column its width, text columns giving up width where the columns do not fit.
     void layoutColumns();
     // The width the columns have without scrolling sideways, in pixels.
@@ -139,9 +156,12 @@ private:
     bool m_headersSplit = false;
     QSet<int> m_textColumns;
     bool m_layingOut = false;
+    std::function<void(const QVector<int>& rows)> m_read;
+    QVector<std::function<void(int row)>> m_rowPaints;
 };
 
 // Widens every column to its widest text, header included, plus 400 twips; a column is never
 // made narrower than it is. Where the columns then do not fit the grid, its text columns give
-// up width (see FlexGrid). Screens call it after each fill.
+// up width (see FlexGrid). Screens call it after each fill. In a grid with a row source it
+// measures the rows read (see FlexGrid::readRows).
 void fitColumns(FlexGrid& grid);

@@ -39,6 +39,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_cols)
         return {};
+    // Every role: the reading also paints the rows it fills.
+    readPageOf(index.row() + 1);
     const GridCell& cell = m_cells.at(index.row() * m_cols + index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -83,6 +85,8 @@ void GridModel::setGridRows(int rows) {
     if (wanted > m_rows) {
         beginInsertRows({}, m_rows, wanted - 1);
         m_cells.resize(qsizetype(wanted) * m_cols);
+        if (m_reader)
+            m_read.resize(wanted, false);
         m_rows = wanted;
         endInsertRows();
         return;
@@ -90,7 +94,11 @@ void GridModel::setGridRows(int rows) {
     beginRemoveRows({}, wanted, m_rows - 1);
     if (wanted == 0) {
         m_cells = QVector<GridCell>();
+        m_reader = nullptr;
+        m_read = QVector<bool>();
     } else {
+        if (m_reader)
+            m_read.resize(wanted);
         m_cells.resize(qsizetype(wanted) * m_cols);
         m_cells.squeeze();
     }
@@ -134,12 +142,15 @@ bool GridModel::contains(int row, int col) const {
 const GridCell* GridModel::cell(int row, int col) const {
     if (!contains(row, col))
         return nullptr;
+    readPageOf(row);
     return row == 0 ? &m_header.at(col) : &m_cells.at(qsizetype(row - 1) * m_cols + col);
 }
 
 GridCell* GridModel::changeCell(int row, int col) {
     if (!contains(row, col))
         return nullptr;
+    // A row not read yet is read first, so that its reading does not undo the change.
+    readPageOf(row);
     touch(row, col);
     return row == 0 ? &m_header[col] : &m_cells[qsizetype(row - 1) * m_cols + col];
 }
@@ -167,7 +178,51 @@ void GridModel::setHeaderShown(int col, const QString& shown) {
     touch(0, col);
 }
 
+void GridModel::setRowReader(RowReader reader) {
+    m_reader = std::move(reader);
+    m_read = m_reader ? QVector<bool>(m_rows, false) : QVector<bool>();
+}
+
+bool GridModel::isRead(int row) const {
+    return !m_reader || row < 1 || row > m_rows || m_read.at(row - 1);
+}
+
+void GridModel::read(const QVector<int>& rows) {
+    if (!m_reader || m_reading)
+        return;
+    QVector<int> wanted;
+    for (int row : rows) {
+        if (!isRead(row)) {
+            m_read[row - 1] = true;
+            wanted.append(row);
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    std::sort(wanted.begin(), wanted.end());
+    // The reader may read rows again, through cell(), while it fills them: they count as read.
+    m_reading = true;
+    const RowReader reader = m_reader; // a reader that replaces itself stays alive meanwhile
+    reader(wanted);
+    m_reading = false;
+}
+
+void GridModel::readPageOf(int row) const {
+    if (isRead(row))
+        return;
+    const int first = (row - 1) / kPageRows * kPageRows + 1;
+    const int last = std::min(first + kPageRows - 1, m_rows);
+    QVector<int> page;
+    page.reserve(last - first + 1);
+    for (int r = first; r <= last; ++r)
+        page.append(r);
+    // Reading fills the cells of rows not read yet: what a caller sees as the same model.
+    const_cast<GridModel*>(this)->read(page);
+}
+
 void GridModel::touch(int row, int col) {
+    if (m_reading)
+        return;
     if (m_top > m_bottom) {
         m_top = m_bottom = row;
         m_left = m_right = col;

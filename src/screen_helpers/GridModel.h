@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // One cell of a FlexGrid: its text and, when it has them, its own colours and alignment.
 // Colours are kept as 8-bit RGBA, as the screens give them.
@@ -38,6 +39,10 @@ private:
 // block, row after row, so that ten thousand rows cost one allocation and no object per cell.
 // Changes to texts and colours are told to the view once, when control returns to the event
 // loop or when announce() is called, instead of once per cell.
+//
+// The texts of a long list may be read as they are needed: with a row reader set, a data row is
+// read, with the rows of its page, the first time its text is asked for (to paint it, or through
+// cell()). Colours and alignment can be set on rows not read yet; they keep them.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -61,7 +66,8 @@ public:
     bool contains(int row, int col) const;
     // A cell of the grid, row 0 the header; nullptr outside the grid.
     const GridCell* cell(int row, int col) const;
-    // The same cell to change; the view hears of the change at the next announce().
+    // The same cell to change (its row read first); the view hears of the change at the next
+    // announce().
     GridCell* changeCell(int row, int col);
 
     // The alignment of the data cells of a column that have none of their own.
@@ -76,6 +82,20 @@ public:
     // Tells the view what changed since the last time.
     void announce();
 
+    // Fills the texts of the given grid rows (ascending, none read before).
+    using RowReader = std::function<void(const QVector<int>& rows)>;
+    // From now on the data rows are read through `reader`, none of them read yet; an empty
+    // reader counts every row as read. Emptying the data rows drops the reader.
+    void setRowReader(RowReader reader);
+    bool readsRows() const { return bool(m_reader); }
+    // Whether a data row's texts are there (always, without a reader).
+    bool isRead(int row) const;
+    // Reads those of the given grid rows that are not read yet.
+    void read(const QVector<int>& rows);
+    // Reads the page of a grid row when it is not read yet.
+    void readPageOf(int row) const;
+    static constexpr int kPageRows = 64;
+
 private:
     void touch(int row, int col);
 
@@ -88,4 +108,9 @@ private:
     // The changed block not yet announced; top > bottom when there is none.
     int m_top = 1, m_bottom = 0, m_left = 0, m_right = -1;
     bool m_announcing = false;
+
+    RowReader m_reader;
+    QVector<bool> m_read; // per data row, while there is a reader
+    // While the reader fills rows: they are painted with what it gives, nothing to announce.
+    bool m_reading = false;
 };

@@ -39,49 +39,56 @@ bool belowZero(const QString& text) {
 void pvSetColors(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2) {
     RedrawOff off(objFlexgrid);
     objFlexgrid.setBackColor(lColor1);
-    for (int row = 1; row < objFlexgrid.Rows(); row += 2) {
-        for (int col = 0; col < objFlexgrid.Cols(); ++col)
-            paintBack(objFlexgrid, row, col, lColor2);
-    }
+    FlexGrid* grid = &objFlexgrid;
+    objFlexgrid.paintEachRow([grid, lColor2](int row) {
+        if (row % 2 == 0)
+            return;
+        for (int col = 0; col < grid->Cols(); ++col)
+            paintBack(*grid, row, col, lColor2);
+    });
 }
 
 void pvSetColorsColumns(FlexGrid& objFlexgrid, int column, const QColor& lColor) {
     if (column < 0 || column >= objFlexgrid.Cols())
         return;
     RedrawOff off(objFlexgrid);
-    for (int row = 1; row < objFlexgrid.Rows(); ++row)
-        paintBack(objFlexgrid, row, column, lColor);
+    FlexGrid* grid = &objFlexgrid;
+    objFlexgrid.paintEachRow(
+        [grid, column, lColor](int row) { paintBack(*grid, row, column, lColor); });
 }
 
 void ColorsColumns(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2) {
     RedrawOff off(objFlexgrid);
-    for (int col = 0; col < objFlexgrid.Cols(); ++col) {
-        for (int row = 1; row < objFlexgrid.Rows(); ++row)
-            paintBack(objFlexgrid, row, col, col % 2 == 0 ? lColor2 : lColor1);
-    }
+    FlexGrid* grid = &objFlexgrid;
+    objFlexgrid.paintEachRow([grid, lColor1, lColor2](int row) {
+        for (int col = 0; col < grid->Cols(); ++col)
+            paintBack(*grid, row, col, col % 2 == 0 ? lColor2 : lColor1);
+    });
 }
 
 void PaintText(FlexGrid& objFlexgrid, int column, const QColor& color, const QString& texto) {
-    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
-        if (objFlexgrid.TextMatrix(row, column) != texto)
-            continue;
-        objFlexgrid.setRow(row);
-        objFlexgrid.setCol(column);
-        objFlexgrid.setCellForeColor(color);
-        objFlexgrid.setCellAlignment(Qt::AlignCenter);
-    }
+    FlexGrid* grid = &objFlexgrid;
+    objFlexgrid.paintEachRow([grid, column, color, texto](int row) {
+        if (grid->TextMatrix(row, column) != texto)
+            return;
+        grid->setRow(row);
+        grid->setCol(column);
+        grid->setCellForeColor(color);
+        grid->setCellAlignment(Qt::AlignCenter);
+    });
     objFlexgrid.setRow(1);
     objFlexgrid.setCol(1);
 }
 
 void NumbersNegative(FlexGrid& objFlexgrid, int column, const QColor& color) {
-    for (int row = 1; row < objFlexgrid.Rows(); ++row) {
-        if (!belowZero(objFlexgrid.TextMatrix(row, column)))
-            continue;
-        objFlexgrid.setRow(row);
-        objFlexgrid.setCol(column);
-        objFlexgrid.setCellForeColor(color);
-    }
+    FlexGrid* grid = &objFlexgrid;
+    objFlexgrid.paintEachRow([grid, column, color](int row) {
+        if (!belowZero(grid->TextMatrix(row, column)))
+            return;
+        grid->setRow(row);
+        grid->setCol(column);
+        grid->setCellForeColor(color);
+    });
     objFlexgrid.setRow(1);
     objFlexgrid.setCol(1);
 }

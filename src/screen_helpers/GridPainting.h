@@ -27,9 +27,10 @@ void pvSetColors(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lCo
 void pvSetColorsColumns(FlexGrid& objFlexgrid, int column, const QColor& lColor);
 // Column bands over the data rows: even columns lColor2, odd columns lColor1.
 void ColorsColumns(FlexGrid& objFlexgrid, const QColor& lColor1, const QColor& lColor2);
-// Cells of the column whose whole text is exactly `texto`: text in `color`, centred.
+// Cells of the column whose whole text is exactly `texto`: text in `color`, centred. In a grid
+// whose rows are read as they come in sight, the rows read later are painted as they come.
 void PaintText(FlexGrid& objFlexgrid, int column, const QColor& color, const QString& texto);
-// Cells of the column holding a number below 0: text in `color`.
+// Cells of the column holding a number below 0: text in `color`; the same for rows read later.
 void NumbersNegative(FlexGrid& objFlexgrid, int column, const QColor& color);
 
 // The column's data cells added up, the total rounded half to even after every row. Empty

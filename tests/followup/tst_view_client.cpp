@@ -58,6 +58,7 @@ private slots:
     void secondClientLeavesNoRowsOfTheFirst();
     void clientsSharingADocumentShowTheirOwnHistory();
     void longTextsKeepEveryNumberInView();
+    void longListReadsItsRowsAsTheyComeInSight();
 };
 
 void TestViewClient::listsEveryClientByName() {
@@ -299,6 +300,46 @@ void TestViewClient::longTextsKeepEveryNumberInView() {
         QCOMPARE(shown->TextMatrix(1, 0), job);
     }
     QCOMPARE(history(screen, 2)->TextMatrix(1, 2), QStringLiteral("12499000000"));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestViewClient::longListReadsItsRowsAsTheyComeInSight() {
+    Workshop shop;
+    QVERIFY(shop.program.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+        "INSERT INTO Client (Name, IdDocument, Documents, Phone, StreetAddress, Email, "
+        "Observations, CreateDate) SELECT printf('CLIENTE %03d', i), 0, 1000 + i, '3001234567', "
+        "'CALLE 10 # 4-21', 'correo@taller.co', 'NINGUNA', '2026-03-07' FROM n"));
+    const qint64 last = shop.program.value("SELECT max(Id) FROM Client").toLongLong();
+    // The widest number and address are far below the first rows in sight.
+    const QString document = QStringLiteral("900123456789012");
+    const QString address = QStringLiteral("AVENIDA CIRCUNVALAR # 100-200 BODEGA 14 PARQUE SUR");
+    QVERIFY(shop.program.exec("UPDATE Client SET Documents = ? WHERE Name = 'CLIENTE 140'",
+                              {document}));
+    QVERIFY(shop.program.exec("UPDATE Client SET StreetAddress = ? WHERE Name = 'CLIENTE 120'",
+                              {address}));
+    shop.addProject(kInvoice, last, QStringLiteral("PUERTA DEL ÚLTIMO"), 300000, {}, daysAgo(2));
+    QWidget* screen = openScreen(shop);
+    QVERIFY(screen);
+    FlexGrid* clients = grid(screen, "GridList");
+    QCOMPARE(clients->Rows(), 151);
+    QCOMPARE(clients->TextMatrix(140, 2), document);
+    QCOMPARE(clients->TextMatrix(120, 4), address);
+    QVERIFY(clients->columnWidth(2) > clients->fontMetrics().horizontalAdvance(document));
+    QCOMPARE(rowTexts(clients, 150),
+             (QStringList{"CLIENTE 150", clients->TextMatrix(1, 1), "1150", "3001234567",
+                          "CALLE 10 # 4-21", "correo@taller.co", "NINGUNA",
+                          shortDate(QDate(2026, 3, 7)), "HISTORICO"}));
+    QCOMPARE(clients->cellBackColor(149, 0), GridPaint::kBandOdd);
+    QCOMPARE(clients->cellBackColor(150, 0), GridPaint::kBandEven);
+    QCOMPARE(clients->cellBackColor(150, 8), GridPaint::kActionColumn);
+    QCOMPARE(clients->cellForeColor(150, 8), GridPaint::kActionText);
+    QCOMPARE(clients->cellAlignment(150, 8), Qt::Alignment(Qt::AlignCenter));
+
+    clickCell(clients, 150, 8);
+    QCOMPARE(label(screen, "Lbltittledescrip")->text(),
+             QStringLiteral("Historial del Cliente:   CLIENTE 150"));
+    QCOMPARE(history(screen, 2)->TextMatrix(1, 0), QStringLiteral("PUERTA DEL ÚLTIMO"));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 

@@ -73,6 +73,7 @@ private slots:
     void columnPainters();
     void paintTextMatchesTheWholeWordOnly();
     void negativeNumbersAreColoured();
+    void rowSourceReadsRowsAsTheyAreAsked();
     void sumColumns_data();
     void sumColumns();
 };
@@ -493,6 +494,54 @@ void TestScreenHelpers::negativeNumbersAreColoured() {
         QCOMPARE(grid.cellForeColor(row, 0), plainText);
     QCOMPARE(grid.Row(), 1);
     QCOMPARE(grid.Col(), 1);
+}
+
+void TestScreenHelpers::rowSourceReadsRowsAsTheyAreAsked() {
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setTextMatrix(0, 0, QStringLiteral("Nombre"));
+    grid.setTextMatrix(0, 1, QStringLiteral("Revisar"));
+    QVector<QVector<int>> reads;
+    grid.setRowSource(200, [&grid, &reads](const QVector<int>& rows) {
+        reads.append(rows);
+        for (int row : rows) {
+            grid.setTextMatrix(row, 0, QStringLiteral("fila %1").arg(row));
+            grid.setTextMatrix(row, 1, row % 3 == 0 ? QStringLiteral("VER") : QString());
+        }
+    });
+    QCOMPARE(grid.Rows(), 201);
+    grid.readRows({3, 190, 3});
+    QCOMPARE(reads, (QVector<QVector<int>>{{3, 190}}));
+    GridPaint::pvSetColors(grid, GridPaint::kBandEven, GridPaint::kBandOdd);
+    GridPaint::PaintText(grid, 1, GridPaint::kActionText, QStringLiteral("VER"));
+    grid.setRow(5);
+    grid.setCol(0);
+    grid.setCellBackColor(Qt::yellow); // a row not read yet: read first, the colour kept
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads.last().first(), 1);
+    QCOMPARE(reads.last().last(), 64);
+    QCOMPARE(grid.cellBackColor(5, 0), QColor(Qt::yellow));
+
+    // A row asked for later is read with its page, and painted as the rows read before.
+    const QColor plainText = grid.cellForeColor(4, 1);
+    QCOMPARE(grid.TextMatrix(150, 0), QStringLiteral("fila 150"));
+    QCOMPARE(reads.size(), 3);
+    QCOMPARE(reads.last().first(), 129);
+    QCOMPARE(reads.last().last(), 192);
+    QVERIFY(!reads.last().contains(190));
+    for (int row : {3, 150, 151, 190}) {
+        QCOMPARE(grid.cellBackColor(row, 0),
+                 row % 2 == 1 ? GridPaint::kBandOdd : GridPaint::kBandEven);
+        QCOMPARE(grid.cellForeColor(row, 1), row % 3 == 0 ? GridPaint::kActionText : plainText);
+    }
+    QCOMPARE(grid.Row(), 5); // later paints give the current cell back
+    QCOMPARE(grid.Col(), 0);
+
+    // Rows set anew end the reading: no text comes back.
+    grid.setRows(1);
+    grid.setRows(3);
+    QCOMPARE(grid.TextMatrix(2, 0), QString());
+    QCOMPARE(reads.size(), 3);
 }
 
 void TestScreenHelpers::sumColumns_data() {
