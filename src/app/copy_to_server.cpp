@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     }
     if (settings.engine != DatabaseSettings::Engine::Server) {
         err << "El archivo tarvelo.conf de " << ProgramFolder::path()
-            << " no nombra un servidor (engine=postgresql): no hay adónde copiar.\n";
+            << " no nombra un servidor de base de datos: no hay adónde copiar.\n";
         return 1;
     }
     const QString file = ProgramFolder::databasePath();
