@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 namespace Engine {
 namespace {
@@ -177,7 +178,12 @@ bool ServerConnection::stillUsable() {
     PGconn* handle = handleOf(connection);
     if (!handle)
         return false;
-    return PQconsumeInput(handle) == 1 && PQstatus(handle) == CONNECTION_OK;
+    if (PQconsumeInput(handle) != 1 || PQstatus(handle) != CONNECTION_OK)
+        return false;
+    // A server that ends the session says so and closes the socket at once; libpq notices the
+    // close only at its next read, so a peek tells whether the socket's end was reached.
+    char byte = 0;
+    return ::recv(PQsocket(handle), &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
 }
 
 Failure ServerConnection::failureOf(const QSqlError& error) const {

@@ -159,9 +159,13 @@ void TestProjectNumbers::savesGoOnAcrossAServerStop() {
     QCOMPARE(program.messages().endRequests(), 1);
 
     QVERIFY(program.serverCommand({QStringLiteral("start")}));
-    QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 2);
+    std::optional<C_Project::Saved> saved = projects.Save_Project(invoice(), kLine);
+    QVERIFY(saved);
+    QCOMPARE(saved->Id_Operator, 2);
     QVERIFY(program.serverCommand({QStringLiteral("restart")}));
-    QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 3);
+    saved = projects.Save_Project(invoice(), kLine);
+    QVERIFY2(saved, qPrintable(program.messages().describe()));
+    QCOMPARE(saved->Id_Operator, 3);
     QCOMPARE(number(program, "SELECT count(*) FROM Project"), 3);
     QCOMPARE(number(program, "SELECT count(*) FROM Project_Detail"), 3);
     VERIFY_NO_UNEXPECTED_BOXES(program);
