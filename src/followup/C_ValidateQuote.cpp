@@ -10,35 +10,39 @@ namespace {
 
 const QString kQuotations =
     QStringLiteral(" FROM Project WHERE Project.CampoType_Operator = 'Cotización'");
-// The condition of the partial index Project_Open_Quotations, word for word: SQLite uses a
-// partial index only for a statement that repeats its condition.
+// The condition of the partial index Project_Open_Quotations, word for word: a partial index
+// serves only a statement that repeats its condition.
 const QString kOpenQuotations = QStringLiteral(" WHERE Project.CampoType_Operator = 'Cotización'"
-                                               " AND Project.State_Project IS NOT 'Expiro'");
+                                               " AND Project.State_Project IS DISTINCT FROM "
+                                               "'Expiro'");
 const QString kExpire =
     QStringLiteral("UPDATE Project SET State_Project = 'Expiro' WHERE Project.Id = ?");
 
 } // namespace
 
-Db::Statement C_ValidateQuote::expiryStatement(const QDate& today) {
+Db::Statement C_ValidateQuote::expiryStatement(const QString& connectionString,
+                                               const QDate& today) {
     // The index Project_Open_Quotations holds only the quotations not yet marked, by date, so
     // the statement visits just the ones it marks, and a start with nothing to mark costs one
-    // index probe. The planner is told to take it: other indexes start with the kind too.
-    // Stored dates are ISO text, which sorts as the dates do. date(x, '+0 days') gives x back
-    // only for a real calendar day written yyyy-MM-dd (it moves 2023-02-29 on to March), so
-    // an unreadable date is never marked.
-    return {QStringLiteral("UPDATE Project INDEXED BY Project_Open_Quotations"
-                           " SET State_Project = 'Expiro'") +
-                kOpenQuotations +
-                QStringLiteral(" AND Project.CreateDate >= '0001-01-01'"
-                               " AND Project.CreateDate < ?"
-                               " AND date(Project.CreateDate, '+0 days') IS Project.CreateDate"),
-            {Dates::toStored(today.addDays(-kValidDays))}};
+    // index probe. The planner is told to take it where it takes such a hint: other indexes
+    // start with the kind too. Stored dates are ISO text, which sorts as the dates do; a date
+    // that is no real calendar day (2023-02-29) is never marked.
+    const Db::Dialect& sql = Db::dialect(connectionString);
+    return {
+        QStringLiteral("UPDATE ") +
+            sql.throughIndex(QStringLiteral("Project"), QStringLiteral("Project_Open_Quotations")) +
+            QStringLiteral(" SET State_Project = 'Expiro'") + kOpenQuotations +
+            QStringLiteral(" AND Project.CreateDate >= '0001-01-01'"
+                           " AND Project.CreateDate < ? AND ") +
+            sql.isCalendarDay(QStringLiteral("Project.CreateDate")),
+        {Dates::toStored(today.addDays(-kValidDays))}};
 }
 
 bool C_ValidateQuote::UpdateStateQuote(int waitMilliseconds) const {
     bool timedOut = false;
-    Db::writeStatement(C_Connections().StringConnect_Access(),
-                       expiryStatement(QDate::currentDate()), {true, &timedOut, waitMilliseconds});
+    const QString data = C_Connections().StringConnect_Access();
+    Db::writeStatement(data, expiryStatement(data, QDate::currentDate()),
+                       {true, &timedOut, waitMilliseconds});
     return !timedOut;
 }
 

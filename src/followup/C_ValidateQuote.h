@@ -21,9 +21,9 @@ public:
     // due for a later try.
     bool UpdateStateQuote(int waitMilliseconds = -1) const;
 
-    // The one statement of UpdateStateQuote for a given day: quotations stored before the day
-    // fifteen days earlier that are not marked yet.
-    static Db::Statement expiryStatement(const QDate& today);
+    // The one statement of UpdateStateQuote for a given day, on the database of a connection
+    // string: quotations stored before the day fifteen days earlier that are not marked yet.
+    static Db::Statement expiryStatement(const QString& connectionString, const QDate& today);
 
     // How many quotations are stored.
     qint64 Q_SearchQuote() const;

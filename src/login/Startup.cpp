@@ -4,11 +4,8 @@
 #include "Database.h"
 #include "FirstUserDialog.h"
 #include "Messages.h"
-#include "ProgramFolder.h"
 #include "Schema.h"
 #include "UpgradeProgress.h"
-
-#include <QDir>
 
 namespace Startup {
 
@@ -48,10 +45,10 @@ bool prepareDatabase() {
                        Messages::Icon::Critical, Messages::Buttons::Ok, title);
         return false;
     case Schema::FileState::Foreign:
-        Messages::show(QStringLiteral("El archivo %1 no es una base de datos de este programa; "
+        Messages::show(QStringLiteral("%1 no es una base de datos de este programa; "
                                       "no se modificó. Revise su ubicación y vuelva a "
                                       "intentarlo.")
-                           .arg(QDir::toNativeSeparators(ProgramFolder::databasePath())),
+                           .arg(Schema::databaseDescription()),
                        Messages::Icon::Critical, Messages::Buttons::Ok, title);
         return false;
     case Schema::FileState::CannotOpen:

@@ -62,15 +62,16 @@ bool C_List_Price::Entry_Exists(const QString& material, const QString& measure,
                                 const QString& provider, const QString& description) const {
     // The provider's name goes through its index (which ignores case, as the column does) to
     // the provider's few entries; every text is then compared exactly.
-    return Db::valueFetch(
-               consult(),
-               {QStringLiteral("SELECT EXISTS (SELECT 1") + kEntryJoin +
-                    QStringLiteral("WHERE Provider.Name = ? AND Provider.Name = ? COLLATE BINARY"
-                                   " AND TC_Inputs.Description = ? COLLATE BINARY"
-                                   " AND TC_Measure.Description = ? COLLATE BINARY"
-                                   " AND Suppliers_List_Prices.Description = ? COLLATE BINARY)"),
-                {provider, provider, material, measure, description}},
-               {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
+    const QString exactly = Db::dialect(consult()).exact(QStringLiteral("?"));
+    return Db::valueFetch(consult(),
+                          {QStringLiteral("SELECT EXISTS (SELECT 1") + kEntryJoin +
+                               QStringLiteral("WHERE Provider.Name = ? AND Provider.Name = ") +
+                               exactly + QStringLiteral(" AND TC_Inputs.Description = ") + exactly +
+                               QStringLiteral(" AND TC_Measure.Description = ") + exactly +
+                               QStringLiteral(" AND Suppliers_List_Prices.Description = ") +
+                               exactly + QStringLiteral(")"),
+                           {provider, provider, material, measure, description}},
+                          {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
 }
 
 std::optional<RecordArray> C_List_Price::Measure(qint64 IndexInputs) const {

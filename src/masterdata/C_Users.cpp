@@ -32,10 +32,12 @@ std::optional<RecordArray> C_Users::Charge_List_User(const QString& op_Search,
 
 bool C_Users::Document_Taken(const QString& Documents) const {
     // The index answers the first comparison; the second keeps the check exact.
-    return Db::valueFetch(C_Connections().StringConnect_Access_consult(),
+    const QString consult = C_Connections().StringConnect_Access_consult();
+    return Db::valueFetch(consult,
                           {QStringLiteral("SELECT EXISTS (SELECT 1 FROM Users WHERE "
-                                          "Users.Documents = ? AND Users.Documents = ? "
-                                          "COLLATE BINARY)"),
+                                          "Users.Documents = ? AND Users.Documents = ") +
+                               Db::dialect(consult).exact(QStringLiteral("?")) +
+                               QStringLiteral(")"),
                            {Documents, Documents}},
                           {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
 }

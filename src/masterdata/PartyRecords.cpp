@@ -122,11 +122,11 @@ qint64 count(const Party& party, const QString& noRowText) {
 bool documentTaken(const Party& party, const QString& document) {
     // The first comparison goes through the index (which ignores case, as the column does);
     // the second keeps the check exact.
+    const QString consult = C_Connections().StringConnect_Access_consult();
     const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %1.Documents = ? AND "
-                                       "%1.Documents = ? COLLATE BINARY)")
-                            .arg(party.table);
-    return Db::valueFetch(C_Connections().StringConnect_Access_consult(),
-                          {sql, {document, document}},
+                                       "%1.Documents = %2)")
+                            .arg(party.table, Db::dialect(consult).exact(QStringLiteral("?")));
+    return Db::valueFetch(consult, {sql, {document, document}},
                           {QStringLiteral("El cliente ingresado NO existe!!!"), true}) == 1;
 }
 

@@ -255,9 +255,11 @@ qint64 C_Project::Q_Project(const QString& Type_operator) const {
 }
 
 qint64 C_Project::Next_Number(const QString& Type_operator) const {
-    return count(QStringLiteral("SELECT max(coalesce((SELECT Last FROM Project_Counter "
-                                "WHERE Kind = ?), 0), ") +
-                     kHighestStored + QStringLiteral(") + 1"),
+    const QString counter =
+        QStringLiteral("coalesce((SELECT Last FROM Project_Counter WHERE Kind = ?), 0)");
+    return count(QStringLiteral("SELECT ") +
+                     Db::dialect(consult()).greatest(counter, kHighestStored) +
+                     QStringLiteral(" + 1"),
                  {Type_operator, Type_operator});
 }
 
@@ -272,10 +274,11 @@ std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
     QString result;
     {
         Db::WriteTransaction transaction(data());
-        // The client the screen searched may have been deleted since. Under the write lock taken
-        // at the start it can no longer go before the commit.
+        // The client the screen searched may have been deleted since. Once read here it can no
+        // longer go before the commit (the write lock taken at the start, or the row's own lock).
         const std::optional<RecordArray> client =
-            transaction.select({QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = ?"),
+            transaction.select({QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = ?") +
+                                    transaction.dialect().keptUntilCommit(),
                                 {header.Id_Client}});
         clientGone = client && client->isEmpty();
         if (!clientGone) {
@@ -286,8 +289,10 @@ std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
             const std::optional<RecordArray> taken = transaction.select(
                 {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, ") +
                      kHighestStored +
-                     QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = max(Last, ") +
-                     kHighestStored + QStringLiteral(") + 1 RETURNING Last"),
+                     QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = ") +
+                     transaction.dialect().greatest(QStringLiteral("Project_Counter.Last"),
+                                                    kHighestStored) +
+                     QStringLiteral(" + 1 RETURNING Last"),
                  {header.CampoType_Operator, header.CampoType_Operator,
                   header.CampoType_Operator}});
             numbered.Id_Operator = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;

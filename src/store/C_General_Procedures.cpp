@@ -33,6 +33,15 @@ QString searchedColumn(const QString& mode) {
     return {};
 }
 
+// A number typed or listed as text, for a number column; a text that is no number is bound as
+// NULL, which no row holds, so the lookup finds nothing (as the file's loose comparison of a
+// text with a number does, where a server would refuse the statement).
+QVariant numberOrNothing(const QString& text) {
+    bool isNumber = false;
+    const qint64 number = text.trimmed().toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 } // namespace
 
 std::optional<RecordArray> C_General_Procedures::Datos_Charge(const QString& TABLA,
@@ -67,18 +76,20 @@ qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString&
                                         const QString& DateSearch) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;
+    QVariant value = DateSearch;
     if (!table.isEmpty()) {
         const QString column = searchedColumn(op_Search);
-        if (!column.isEmpty())
+        if (!column.isEmpty()) {
             sql = QStringLiteral("select %1.id from %1 where %1.%2 = ? ORDER BY %1.Id")
                       .arg(table, column);
-        else if (op_Search == QLatin1String("project"))
+        } else if (op_Search == QLatin1String("project")) {
             sql = QStringLiteral("select %1.id from %1 where %1.Id_Operator = ? AND "
                                  "%1.CampoType_Operator = 'Factura' ORDER BY %1.Id")
                       .arg(table);
+            value = numberOrNothing(DateSearch);
+        }
     }
-    return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {DateSearch}},
-                          {kNoId});
+    return Db::valueFetch(C_Connections().StringConnect_Access_consult(), {sql, {value}}, {kNoId});
 }
 
 qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QString& DateSearch,
@@ -90,7 +101,7 @@ qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QStri
                              "%1.Id_TC_Inputs = ? ORDER BY %1.Id")
                   .arg(table);
     return Db::valueFetch(C_Connections().StringConnect_Access_consult(),
-                          {sql, {DateSearch, IdInput}}, {kNoId});
+                          {sql, {DateSearch, numberOrNothing(IdInput)}}, {kNoId});
 }
 
 std::optional<RecordArray> C_General_Procedures::Config() const {

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "Dialect.h"
+
 #include "C_Connections.h"
 #include "Engine.h"
 #include "KeptConnections.h"
@@ -16,22 +18,31 @@ namespace {
 using Engine::Failure;
 using KeptConnections::Lease;
 
-std::optional<Failure> run(QSqlQuery& query, const Statement& statement) {
+// A statement without values runs as it is (a schema statement cannot be prepared on every
+// engine, and one trip to a server is cheaper than three); one with values is prepared and its
+// values bound.
+std::optional<Failure> run(Engine::Connection& connection, QSqlQuery& query,
+                           const Statement& statement) {
     if (statement.sql.trimmed().isEmpty())
         return Failure{Failure::Other, 1, QStringLiteral("empty statement")};
     query.setForwardOnly(true);
+    if (statement.values.isEmpty()) {
+        if (!query.exec(statement.sql))
+            return connection.failureOf(query.lastError());
+        return std::nullopt;
+    }
     if (!query.prepare(statement.sql))
-        return Engine::failureOf(query.lastError());
+        return connection.failureOf(query.lastError());
     for (const QVariant& value : statement.values)
         query.addBindValue(value);
     if (!query.exec())
-        return Engine::failureOf(query.lastError());
+        return connection.failureOf(query.lastError());
     return std::nullopt;
 }
 
-std::optional<Failure> runOn(const QSqlDatabase& db, const char* sql) {
-    QSqlQuery query(db);
-    return run(query, {QString::fromLatin1(sql), {}});
+std::optional<Failure> runOn(Engine::Connection& connection, const QString& sql) {
+    QSqlQuery query(connection.db());
+    return run(connection, query, {sql, {}});
 }
 
 RecordArray readAll(QSqlQuery& query) {
@@ -55,12 +66,42 @@ std::optional<Failure> runOnce(const QString& connectionString, const Statement&
     std::optional<Failure> failure;
     {
         QSqlQuery query(lease.db());
-        failure = run(query, statement);
+        failure = run(lease.connection(), query, statement);
         if (!failure)
             failure = take(query);
     }
     lease.met(failure);
     return failure;
+}
+
+// A read whose connection to the server was lost is read once more on a new connection.
+template <typename Take>
+std::optional<Failure> readOnce(const QString& connectionString, const Statement& statement,
+                                Take take, Lease::Use use = Lease::Use::Once) {
+    std::optional<Failure> failure = runOnce(connectionString, statement, take, use);
+    if (failure && failure->lost)
+        failure = runOnce(connectionString, statement, take, use);
+    return failure;
+}
+
+const QString kLostText =
+    QStringLiteral("Se perdió la conexión con el servidor de la base de datos; no se guardó "
+                   "nada. La conexión ya se restableció: vuelva a intentarlo.");
+
+// A write whose connection to the server was lost stored nothing. Whether the server answers a
+// new connection decides what the clerk is told: it cannot be opened (the program ends, as for
+// a missing file), or try again (the next save goes on the new connection).
+void settleLost(const QString& connectionString, Failure& failure) {
+    if (!failure.lost)
+        return;
+    Lease lease(connectionString, Lease::Use::Once);
+    if (lease.openFailure()) {
+        failure = *lease.openFailure();
+        return;
+    }
+    failure.kind = Failure::Timeout;
+    failure.text = kLostText;
+    failure.lost = false;
 }
 
 void reportRead(const Failure& failure, const ReadReport& report) {
@@ -79,41 +120,48 @@ void reportRead(const Failure& failure, const ReadReport& report) {
     case Failure::Other:
         break;
     }
-    Messages::showWithPlatformTitle(QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
-                                        .arg(failure.number)
-                                        .arg(failure.description));
+    Messages::showWithPlatformTitle(
+        QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
+            .arg(failure.shownCode(), failure.text.isEmpty() ? failure.description : failure.text));
 }
 
 void reportWrite(const Failure& failure, const WriteReport& report = {}) {
     const QString title = QStringLiteral("Error");
     switch (failure.kind) {
     case Failure::CannotOpen:
-        Messages::show(QStringLiteral("El archivo de la base de datos no existe! Revise su "
-                                      "ubicación y vuelva a intentarlo."),
+        Messages::show(failure.text.isEmpty()
+                           ? QStringLiteral("El archivo de la base de datos no existe! Revise su "
+                                            "ubicación y vuelva a intentarlo.")
+                           : failure.text,
                        Messages::Icon::None, Messages::Buttons::Ok, title);
         Messages::endProgram();
         return;
     case Failure::Timeout:
         if (!report.silentTimeout)
-            Messages::show(kBusyText, Messages::Icon::Warning, Messages::Buttons::Ok, title);
+            Messages::show(failure.text.isEmpty() ? kBusyText : failure.text,
+                           Messages::Icon::Warning, Messages::Buttons::Ok, title);
         return;
     case Failure::NoRow:
     case Failure::Other:
         break;
     }
+    if (!failure.text.isEmpty()) {
+        Messages::show(failure.text, Messages::Icon::Warning, Messages::Buttons::Ok, title);
+        return;
+    }
     Messages::show(QStringLiteral("Se ha producido un error desconocido.\r\nCódigo del error: "
                                   "%1\r\n %2")
-                       .arg(failure.number)
-                       .arg(failure.description),
+                       .arg(failure.shownCode(), failure.description),
                    Messages::Icon::None, Messages::Buttons::Ok, title);
 }
 
 // The first statement of a write transaction takes the write lock, after giving way to a
 // writer that has been waiting for it.
 std::optional<Failure> beginWriting(Lease& lease) {
-    lease.connection().beginWrite();
-    std::optional<Failure> failure = runOn(lease.db(), "BEGIN IMMEDIATE");
-    lease.connection().writeBegun();
+    Engine::Connection& connection = lease.connection();
+    connection.beginWrite();
+    std::optional<Failure> failure = runOn(connection, connection.dialect().beginWrite());
+    connection.writeBegun();
     return failure;
 }
 
@@ -140,24 +188,33 @@ void reportUnexpected(qint64 number, const QString& description) {
 }
 
 void reportCannotOpen(const QString& description) {
-    reportWrite(Failure{Failure::CannotOpen, 14, description});
+    const C_Connections::Target target =
+        C_Connections::parse(C_Connections().StringConnect_Access());
+    reportWrite(Failure{
+        Failure::CannotOpen, 14, description, {}, Engine::cannotOpenText(target, description)});
 }
 
 Probe probe(const QString& connectionString, const Statement& statement) {
     Probe result;
-    const std::optional<Failure> failure = runOnce(
-        connectionString, statement,
-        [&](QSqlQuery& query) -> std::optional<Failure> {
-            result.rows = readAll(query);
-            return std::nullopt;
-        },
-        Lease::Use::Alone);
+    bool notADatabase = false;
+    std::optional<Failure> failure;
+    {
+        Lease lease(connectionString, Lease::Use::Alone);
+        failure = lease.openFailure();
+        if (!failure) {
+            QSqlQuery query(lease.db());
+            failure = run(lease.connection(), query, statement);
+            if (!failure)
+                result.rows = readAll(query);
+        }
+        notADatabase = failure && lease.connection().isNotADatabase(*failure);
+    }
     if (!failure) {
         result.outcome = Probe::Read;
         return result;
     }
     result.description = failure->description;
-    if (Engine::isNotADatabase(*failure))
+    if (notADatabase)
         result.outcome = Probe::NotADatabase;
     else if (failure->kind == Failure::CannotOpen)
         result.outcome = Probe::CannotOpen;
@@ -170,7 +227,7 @@ std::optional<RecordArray> rowFetch(const QString& connectionString, const State
                                     const ReadReport& report) {
     std::optional<RecordArray> rows;
     const std::optional<Failure> failure =
-        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+        readOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
             rows = readAll(query);
             if (rows->isEmpty())
                 return Failure{Failure::NoRow, 3021, {}};
@@ -189,7 +246,7 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
                   const ReadReport& report) {
     qint64 result = 0;
     const std::optional<Failure> failure =
-        runOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+        readOnce(connectionString, statement, [&](QSqlQuery& query) -> std::optional<Failure> {
             if (!query.next())
                 return Failure{Failure::NoRow, 3021, {}};
             const QVariant value = query.value(0);
@@ -220,13 +277,16 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
             connection.beginWrite();
             {
                 QSqlQuery query(lease.db());
-                failure = run(query, statement);
+                failure = run(connection, query, statement);
             }
             connection.writeBegun();
-            connection.setWaitLimit(-1);
+            if (!failure || !failure->lost)
+                connection.setWaitLimit(-1);
             lease.met(failure);
         }
     }
+    if (failure)
+        settleLost(connectionString, *failure);
     if (report.timedOut)
         *report.timedOut = failure && failure->kind == Failure::Timeout;
     if (failure) {
@@ -240,11 +300,12 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
 // whether it has begun and ended. One that never ended is rolled back.
 struct TransactionState {
     explicit TransactionState(const QString& connectionString)
-        : lease(connectionString, Lease::Use::Held)
+        : connectionString(connectionString)
+        , lease(connectionString, Lease::Use::Held)
         , failure(lease.openFailure()) {}
     ~TransactionState() {
-        if (begun && !finished)
-            end("ROLLBACK");
+        if (begun && !finished && !(failure && failure->lost))
+            end(QStringLiteral("ROLLBACK"));
         lease.met(failure);
     }
     TransactionState(const TransactionState&) = delete;
@@ -252,14 +313,14 @@ struct TransactionState {
 
     // The transaction is begun by a statement of ours, so it ends by statements too (the
     // driver's own commit and rollback only know of transactions it began itself).
-    std::optional<Failure> end(const char* sql) { return runOn(lease.db(), sql); }
+    std::optional<Failure> end(const QString& sql) { return runOn(lease.connection(), sql); }
 
     // Runs a statement unless an earlier one failed; `take` reads what it needs.
     template <typename Take> bool step(const Statement& statement, Take take) {
         if (failure || finished)
             return false;
         QSqlQuery query(lease.db());
-        failure = run(query, statement);
+        failure = run(lease.connection(), query, statement);
         if (!failure)
             failure = take(query);
         return !failure;
@@ -274,6 +335,7 @@ struct TransactionState {
         return rows;
     }
 
+    QString connectionString;
     Lease lease;
     std::optional<Failure> failure;
     bool begun = false;
@@ -298,15 +360,23 @@ bool WriteTransaction::ok() const {
     return !d->failure;
 }
 
+const Dialect& WriteTransaction::dialect() const {
+    return d->lease.connection().dialect();
+}
+
 bool WriteTransaction::exec(const Statement& statement) {
     return d->step(statement, [](QSqlQuery&) -> std::optional<Failure> { return std::nullopt; });
 }
 
 std::optional<qint64> WriteTransaction::insert(const Statement& statement) {
     std::optional<qint64> id;
-    d->step(statement, [&](QSqlQuery& query) -> std::optional<Failure> {
+    // Both engines give the new row back; a driver's last insert id is not known on every one.
+    Statement returning = statement;
+    returning.sql += QStringLiteral(" RETURNING Id");
+    d->step(returning, [&](QSqlQuery& query) -> std::optional<Failure> {
         bool isNumber = false;
-        id = query.lastInsertId().toLongLong(&isNumber);
+        if (query.next())
+            id = query.value(0).toLongLong(&isNumber);
         if (isNumber)
             return std::nullopt;
         id.reset();
@@ -324,11 +394,13 @@ QString WriteTransaction::commit() {
         return {};
     d->finished = true;
     if (!d->failure)
-        d->failure = d->end("COMMIT");
+        d->failure = d->end(QStringLiteral("COMMIT"));
     if (d->failure) {
-        if (d->begun)
-            d->end("ROLLBACK");
-        reportWrite(*d->failure);
+        if (d->begun && !d->failure->lost)
+            d->end(QStringLiteral("ROLLBACK"));
+        Failure failure = *d->failure;
+        settleLost(d->connectionString, failure);
+        reportWrite(failure);
         return {};
     }
     return kOk;
@@ -342,9 +414,7 @@ ReadTransaction::ReadTransaction(const QString& connectionString)
     : d(std::make_unique<State>(connectionString)) {
     if (d->failure)
         return;
-    // A deferred transaction: its snapshot is taken by the first select and holds until the
-    // end, while the writers of other connections go on (the write-ahead log keeps both).
-    d->failure = d->end("BEGIN");
+    d->failure = d->end(d->lease.connection().dialect().beginRead());
     d->begun = !d->failure;
 }
 
@@ -363,7 +433,8 @@ bool ReadTransaction::finish(const ReadReport& report) {
         return !d->failure;
     d->finished = true;
     if (d->begun) {
-        const std::optional<Failure> ended = d->end(d->failure ? "ROLLBACK" : "COMMIT");
+        const std::optional<Failure> ended =
+            d->end(d->failure ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
         if (!d->failure)
             d->failure = ended;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialect.h"
 #include "RecordArray.h"
 
 #include <QString>
@@ -93,13 +94,15 @@ qint64 valueFetch(const QString& connectionString, const Statement& statement,
 QString writeStatement(const QString& connectionString, const Statement& statement,
                        const WriteReport& report = {});
 
-// A write transaction on the thread's connection. It begins IMMEDIATE: the write lock is taken
-// at the start, so what it reads cannot change before it writes, and a second program on the
-// same file waits for its turn (at most the busy time-out) instead of failing at its first
-// write. A busy database that does not come free in time is reported by its own box. After the
-// first failure every further step is skipped; commit() then rolls everything back, reports the
-// failure by the write-side convention and answers empty. A transaction that is never
-// committed is rolled back.
+// A write transaction on the thread's connection. On the database file it begins IMMEDIATE: the
+// write lock is taken at the start, so what it reads cannot change before it writes, and a
+// second program on the same file waits for its turn (at most the busy time-out) instead of
+// failing at its first write. On a server, writers wait for each other at the rows they change
+// (a save's first statement takes its number from the counter row, which holds that row). A
+// busy database that does not come free in time is reported by its own box, and so is a
+// connection to the server lost in the middle. After the first failure every further step is
+// skipped; commit() then rolls everything back, reports the failure by the write-side
+// convention and answers empty. A transaction that is never committed is rolled back.
 class WriteTransaction {
 public:
     explicit WriteTransaction(const QString& connectionString);
@@ -108,8 +111,10 @@ public:
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool ok() const;
+    const Dialect& dialect() const;
     bool exec(const Statement& statement);
-    // The new row's own identifier.
+    // The new row's own identifier (the statement is an INSERT of one row into a table with an
+    // Id column).
     std::optional<qint64> insert(const Statement& statement);
     // Rows read inside the transaction; an empty RecordArray when none match.
     std::optional<RecordArray> select(const Statement& statement);

@@ -1,8 +1,8 @@
 // The SQLite engine: a database file opened through Qt's QSQLITE driver, with the driver's
 // handle used for what Qt SQL does not offer (a fair busy handler and a progress tick).
+#include "Dialect.h"
 #include "Engine.h"
 
-#include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
-#include <atomic>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,12 +18,6 @@
 
 namespace Engine {
 namespace {
-
-// Set by the program's thread, read by every thread's busy wait.
-std::atomic<int>& defaultWaitMs() {
-    static std::atomic<int> milliseconds{5000};
-    return milliseconds;
-}
 
 thread_local std::function<void()> t_tick;
 thread_local QElapsedTimer t_sinceTick;
@@ -38,11 +31,6 @@ constexpr int kStepsPerProgressCall = 4000;
 // long to a writer that says it waits (it may have gone without a word: killed, or suspended).
 constexpr unsigned long kPollMicroseconds = 200;
 constexpr qint64 kGiveWayAtMostMs = 50;
-
-QString uniqueConnectionName() {
-    static QAtomicInteger<quint64> counter;
-    return QStringLiteral("tarvelo-%1").arg(++counter);
-}
 
 struct FileId {
     dev_t device = 0;
@@ -140,10 +128,10 @@ private:
     bool m_saying = false;
 };
 
-struct Connection::State {
-    QString name = uniqueConnectionName();
-    C_Connections::Target target;
-    std::optional<Failure> failure;
+namespace {
+
+// What the busy wait of a connection needs, kept where the engine's handle can reach it.
+struct FileState {
     std::optional<FileId> file;
     sqlite3* handle = nullptr;
     int waitLimitMs = -1;
@@ -151,16 +139,14 @@ struct Connection::State {
     QElapsedTimer waiting;
     std::unique_ptr<Turn> turn;
 
-    int waitLimit() const { return waitLimitMs >= 0 ? waitLimitMs : defaultWaitMs().load(); }
+    int waitLimit() const { return waitLimitMs >= 0 ? waitLimitMs : defaultWait(); }
 };
-
-namespace {
 
 // SQLite's own busy time-out sleeps longer and longer (up to 100 ms at a time), so a writer
 // that waits keeps missing the moments between another writer's transactions. This one polls
 // briefly and, while it waits for the write lock, says so, so that the other gives way.
 int onBusy(void* data, int calls) {
-    auto* state = static_cast<Connection::State*>(data);
+    auto* state = static_cast<FileState*>(data);
     if (calls == 0) {
         state->waiting.start();
         if (state->writing && state->turn)
@@ -223,9 +209,8 @@ void rollBackLeftJournal(const QString& path) {
     QSqlDatabase::removeDatabase(name);
 }
 
-} // namespace
-
-Failure failureOf(const QSqlError& error) {
+// SQLite's answers as the error-report convention reads them.
+Failure failureOfFile(const QSqlError& error) {
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
     const QString description =
@@ -244,11 +229,131 @@ Failure failureOf(const QSqlError& error) {
     }
 }
 
-bool isNotADatabase(const Failure& failure) {
-    return (failure.number & 0xff) == kSqliteNotADatabase;
+// The statements of the file that differ from the server's.
+class FileDialect final : public Db::Dialect {
+public:
+    QString greatest(const QString& first, const QString& second) const override {
+        return QStringLiteral("max(%1, %2)").arg(first, second);
+    }
+    QString throughIndex(const QString& table, const QString& index) const override {
+        return QStringLiteral("%1 INDEXED BY %2").arg(table, index);
+    }
+    QString exact(const QString& expression) const override {
+        return expression + QStringLiteral(" COLLATE BINARY");
+    }
+    // The write transaction holds the file's write lock from its start.
+    QString keptUntilCommit() const override { return {}; }
+    // date(x, '+0 days') gives x back only for a real calendar day written yyyy-MM-dd (it
+    // moves 2023-02-29 on to March).
+    QString isCalendarDay(const QString& expression) const override {
+        return QStringLiteral("date(%1, '+0 days') IS %1").arg(expression);
+    }
+    QString idColumn() const override {
+        return QStringLiteral("Id INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    // The write transaction begins IMMEDIATE: it holds the file's one write lock.
+    QString schemaLock() const override { return {}; }
+    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // A deferred transaction: its snapshot is taken by the first select and holds until the
+    // end, while the writers of other connections go on (the write-ahead log keeps both).
+    QString beginRead() const override { return QStringLiteral("BEGIN"); }
+    // Every database file can carry the version (its user_version).
+    QString tablesLook() const override {
+        return QStringLiteral("SELECT count(*), 1, (SELECT user_version FROM pragma_user_version)"
+                              " FROM sqlite_master");
+    }
+    QString versionRead() const override {
+        return QStringLiteral("SELECT user_version FROM pragma_user_version");
+    }
+    QString versionWrite(int version) const override {
+        return QStringLiteral("PRAGMA user_version = %1").arg(version);
+    }
+    // AUTOINCREMENT numbers past the highest id ever stored.
+    QString identityPastStored(const QString&) const override { return {}; }
+};
+
+class FileConnection final : public Connection {
+public:
+    explicit FileConnection(const C_Connections::Target& target);
+    ~FileConnection() override;
+
+    QSqlDatabase db() const override { return QSqlDatabase::database(m_name, false); }
+    const Db::Dialect& dialect() const override { return fileDialect(); }
+    bool stillUsable() override;
+    Failure failureOf(const QSqlError& error) const override { return failureOfFile(error); }
+    bool needsReopen(const Failure& failure) const override;
+    bool isNotADatabase(const Failure& failure) const override {
+        return (failure.number & 0xff) == kSqliteNotADatabase;
+    }
+    void beginWrite() override;
+    void writeBegun() override;
+    void setWaitLimit(int milliseconds) override { m_state.waitLimitMs = milliseconds; }
+
+private:
+    QString m_name = uniqueConnectionName();
+    FileState m_state;
+};
+
+FileConnection::FileConnection(const C_Connections::Target& target)
+    : Connection(target) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (target.readOnly)
+        rollBackLeftJournal(target.path);
+    // Only the installation string may create the file; mode=ro and mode=rw never do.
+    QString uri = QUrl::fromLocalFile(target.path).toString(QUrl::FullyEncoded);
+    uri += target.create     ? QStringLiteral("?mode=rwc")
+           : target.readOnly ? QStringLiteral("?mode=ro")
+                             : QStringLiteral("?mode=rw");
+    db.setDatabaseName(uri);
+    db.setConnectOptions(target.readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                                         : QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!db.open()) {
+        m_failure = failureOfFile(db.lastError());
+        m_failure->kind = Failure::CannotOpen;
+        return;
+    }
+    m_state.file = fileId(target.path);
+    m_state.handle = handleOf(db);
+    if (m_state.handle) {
+        sqlite3_busy_handler(m_state.handle, onBusy, &m_state);
+        sqlite3_progress_handler(m_state.handle, kStepsPerProgressCall, onProgress, nullptr);
+    }
+    if (target.readOnly)
+        return;
+    m_state.turn = std::make_unique<Turn>(target.path + QStringLiteral("-turn"));
+    // The write-ahead log: readers never wait for a writer nor a writer for readers, and a
+    // commit writes its pages once. The file keeps the mode; changing it needs the file to
+    // itself, so a file that another program holds stays as it is until a later start.
+    QSqlQuery mode(db);
+    if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
+        mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        mode.finish();
+        m_state.waitLimitMs = 0;
+        static_cast<void>(mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        m_state.waitLimitMs = -1;
+    }
 }
 
-bool needsReopen(const Failure& failure) {
+FileConnection::~FileConnection() {
+    // Closing may still run statements of the engine's own (writing the log back); no tick
+    // then, which may come after the thread's tick has gone.
+    if (m_state.handle)
+        sqlite3_progress_handler(m_state.handle, 0, nullptr, nullptr);
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool FileConnection::stillUsable() {
+    if (m_failure || !m_state.file)
+        return false;
+    const std::optional<FileId> now = fileId(m_target.path);
+    return now && *now == *m_state.file;
+}
+
+bool FileConnection::needsReopen(const Failure& failure) const {
     if (failure.kind == Failure::CannotOpen)
         return true;
     switch (failure.number & 0xff) {
@@ -262,106 +367,32 @@ bool needsReopen(const Failure& failure) {
     }
 }
 
-void setDefaultWait(int milliseconds) {
-    defaultWaitMs() = milliseconds;
+void FileConnection::beginWrite() {
+    if (m_state.turn)
+        m_state.turn->giveWay();
+    m_state.writing = true;
 }
+
+void FileConnection::writeBegun() {
+    m_state.writing = false;
+    if (m_state.turn)
+        m_state.turn->stopWaiting();
+}
+
+} // namespace
 
 void setTick(std::function<void()> tick) {
     t_tick = std::move(tick);
     t_sinceTick.invalidate();
 }
 
-Connection::Connection(const C_Connections::Target& target)
-    : d(std::make_unique<State>()) {
-    d->target = target;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->name);
-    if (target.path.isEmpty()) {
-        d->failure = Failure{Failure::CannotOpen, kSqliteCantOpen,
-                             QStringLiteral("unknown connection string")};
-        return;
-    }
-    if (target.readOnly)
-        rollBackLeftJournal(target.path);
-    // Only the installation string may create the file; mode=ro and mode=rw never do.
-    QString uri = QUrl::fromLocalFile(target.path).toString(QUrl::FullyEncoded);
-    uri += target.create     ? QStringLiteral("?mode=rwc")
-           : target.readOnly ? QStringLiteral("?mode=ro")
-                             : QStringLiteral("?mode=rw");
-    db.setDatabaseName(uri);
-    db.setConnectOptions(target.readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
-                                         : QStringLiteral("QSQLITE_OPEN_URI"));
-    if (!db.open()) {
-        d->failure = failureOf(db.lastError());
-        d->failure->kind = Failure::CannotOpen;
-        return;
-    }
-    d->file = fileId(target.path);
-    d->handle = handleOf(db);
-    if (d->handle) {
-        sqlite3_busy_handler(d->handle, onBusy, d.get());
-        sqlite3_progress_handler(d->handle, kStepsPerProgressCall, onProgress, nullptr);
-    }
-    if (target.readOnly)
-        return;
-    d->turn = std::make_unique<Turn>(target.path + QStringLiteral("-turn"));
-    // The write-ahead log: readers never wait for a writer nor a writer for readers, and a
-    // commit writes its pages once. The file keeps the mode; changing it needs the file to
-    // itself, so a file that another program holds stays as it is until a later start.
-    QSqlQuery mode(db);
-    if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
-        mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-        mode.finish();
-        d->waitLimitMs = 0;
-        static_cast<void>(mode.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
-        d->waitLimitMs = -1;
-    }
+std::unique_ptr<Connection> openFile(const C_Connections::Target& target) {
+    return std::make_unique<FileConnection>(target);
 }
 
-Connection::~Connection() {
-    // Closing may still run statements of the engine's own (writing the log back); no tick
-    // then, which may come after the thread's tick has gone.
-    if (d->handle)
-        sqlite3_progress_handler(d->handle, 0, nullptr, nullptr);
-    {
-        QSqlDatabase db = QSqlDatabase::database(d->name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(d->name);
-}
-
-QSqlDatabase Connection::db() const {
-    return QSqlDatabase::database(d->name, false);
-}
-
-bool Connection::readOnly() const {
-    return d->target.readOnly;
-}
-
-const std::optional<Failure>& Connection::failure() const {
-    return d->failure;
-}
-
-bool Connection::reachesItsFile() const {
-    if (d->failure || !d->file)
-        return false;
-    const std::optional<FileId> now = fileId(d->target.path);
-    return now && *now == *d->file;
-}
-
-void Connection::beginWrite() {
-    if (d->turn)
-        d->turn->giveWay();
-    d->writing = true;
-}
-
-void Connection::writeBegun() {
-    d->writing = false;
-    if (d->turn)
-        d->turn->stopWaiting();
-}
-
-void Connection::setWaitLimit(int milliseconds) {
-    d->waitLimitMs = milliseconds;
+const Db::Dialect& fileDialect() {
+    static const FileDialect dialect;
+    return dialect;
 }
 
 } // namespace Engine

@@ -43,7 +43,8 @@ void closeIdle() {
 
 Lease::Lease(const QString& connectionString, Use use) {
     const C_Connections::Target target = C_Connections::parse(connectionString);
-    if (use == Use::Alone || target.path.isEmpty() || target.create) {
+    if (use == Use::Alone || target.engine == C_Connections::Target::Engine::None ||
+        target.create) {
         ownConnection(target);
         return;
     }
@@ -53,12 +54,12 @@ Lease::Lease(const QString& connectionString, Use use) {
         ownConnection(target);
         return;
     }
-    if (it != kept.end() && !it->second.connection->reachesItsFile()) {
+    if (it != kept.end() && !it->second.connection->stillUsable()) {
         kept.erase(it);
         it = kept.end();
     }
     if (it == kept.end()) {
-        auto opened = std::make_unique<Engine::Connection>(target);
+        std::unique_ptr<Engine::Connection> opened = Engine::Connection::open(target);
         if (opened->failure()) {
             // Not kept: the next use tries again.
             m_own = std::move(opened);
@@ -69,6 +70,8 @@ Lease::Lease(const QString& connectionString, Use use) {
     }
     m_key = connectionString;
     m_connection = it->second.connection.get();
+    // The wait follows the default, which may have changed since the connection was opened.
+    m_connection->setWaitLimit(-1);
     if (use == Use::Held) {
         it->second.held = true;
         m_held = true;
@@ -89,7 +92,7 @@ Lease::~Lease() {
 }
 
 void Lease::ownConnection(const C_Connections::Target& target) {
-    m_own = std::make_unique<Engine::Connection>(target);
+    m_own = Engine::Connection::open(target);
     m_connection = m_own.get();
 }
 

@@ -8,7 +8,8 @@
 #include <optional>
 
 // Connections are kept: one per thread and connection string, opened on first use and kept
-// for the thread's life. A connection is opened anew when its file was removed or replaced,
+// for the thread's life. A connection is opened anew when it no longer reaches its database (a
+// file that was removed or replaced, a server connection that was closed: a restarted server),
 // and after a failure that says it is broken. While a transaction holds a thread's connection,
 // any other use of the same string on that thread gets a connection of its own for that one
 // use, so nothing joins a transaction by accident.
@@ -38,7 +39,7 @@ public:
 
     // A failure met on the connection: a broken one is opened anew at the next use.
     void met(const std::optional<Engine::Failure>& failure) {
-        if (failure && Engine::needsReopen(*failure))
+        if (failure && m_connection->needsReopen(*failure))
             m_drop = true;
     }
 

@@ -4,9 +4,11 @@
 #include "C_Connections.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Engine.h"
 #include "InstallationData.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
+#include "ServerSchema.h"
 #include "WallpaperPath.h"
 
 #include <QDir>
@@ -117,22 +119,22 @@ void addProjectCounters(Db::WriteTransaction& transaction) {
                                      "Kind TEXT COLLATE NOCASE PRIMARY KEY, "
                                      "Last INTEGER NOT NULL)"),
                       {}});
-    transaction.exec({QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) "
+    transaction.exec({QStringLiteral("INSERT INTO Project_Counter (Kind, Last) "
                                      "SELECT CampoType_Operator, coalesce(max(Id_Operator), 0) "
                                      "FROM Project WHERE CampoType_Operator IS NOT NULL "
-                                     "GROUP BY CampoType_Operator"),
+                                     "GROUP BY CampoType_Operator ON CONFLICT DO NOTHING"),
                       {}});
     for (const char* kind : {"Factura", "Cotización", "Venta"})
-        transaction.exec(
-            {QStringLiteral("INSERT OR IGNORE INTO Project_Counter (Kind, Last) VALUES (?, 0)"),
-             {QString::fromUtf8(kind)}});
+        transaction.exec({QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, 0) "
+                                         "ON CONFLICT DO NOTHING"),
+                          {QString::fromUtf8(kind)}});
     // The last project whose number another project of its kind also holds: one pass over
     // the projects grouped by kind and number (a sort), never each project against the others.
     const std::optional<RecordArray> shared = transaction.select(
         {QStringLiteral("SELECT coalesce(max(LastId), 0) FROM (SELECT max(Id) AS LastId "
                         "FROM Project WHERE CampoType_Operator IS NOT NULL "
                         "AND Id_Operator IS NOT NULL "
-                        "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1)"),
+                        "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1) shared"),
          {}});
     const qint64 lastShared = shared && !shared->isEmpty() ? shared->number(0, 0) : 0;
     // An index condition cannot take a bound value; the number is the program's own.
@@ -328,7 +330,10 @@ template <std::size_t N> QStringList statementsOf(const char* const (&sql)[N]) {
     return out;
 }
 
-// Versions need not be contiguous: a file gets every version above its own, in order.
+// Versions need not be contiguous: a file gets every version above its own, in order. A
+// database on a server is made at ServerSchema::version() and gets the versions above it; a
+// version above it runs on both engines, so its statements are written for both (the README's
+// store section says how).
 QVector<Migration> migrations() {
     const auto statements = [](QStringList sql) {
         return [sql](Db::WriteTransaction& transaction) {
@@ -385,10 +390,10 @@ void applyMigrations(Db::WriteTransaction& transaction, int fromVersion,
             stepDone();
     }
     if (reached != fromVersion)
-        transaction.exec({QStringLiteral("PRAGMA user_version = %1").arg(reached), {}});
+        transaction.exec({transaction.dialect().versionWrite(reached), {}});
 }
 
-// The version stored in the file and whether it holds tables, read without changing a byte.
+// The version stored in the database and whether it holds tables, read without changing a byte.
 struct Look {
     Db::Probe::Outcome outcome = Db::Probe::Failed;
     int version = 0;
@@ -398,17 +403,46 @@ struct Look {
 
 Look look(const QString& connectionString) {
     Look found;
-    const Db::Probe probe = Db::probe(
-        connectionString, {QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version),"
-                                          " (SELECT count(*) FROM sqlite_master)"),
-                           {}});
+    const Db::Dialect& dialect = Db::dialect(connectionString);
+    Db::Probe probe = Db::probe(connectionString, {dialect.tablesLook(), {}});
+    const bool read = probe.outcome == Db::Probe::Read && !probe.rows.isEmpty();
+    found.hasTables = read && probe.rows.number(0, 0) > 0;
+    const bool carriesVersion = read && probe.rows.number(1, 0) > 0;
+    int versionField = 2;
+    if (carriesVersion && probe.rows.value(versionField, 0).isNull()) {
+        probe = Db::probe(connectionString, {dialect.versionRead(), {}});
+        versionField = 0;
+    }
     found.outcome = probe.outcome;
     found.description = probe.description;
-    if (probe.outcome == Db::Probe::Read && !probe.rows.isEmpty()) {
-        found.version = int(probe.rows.number(0, 0));
-        found.hasTables = probe.rows.number(1, 0) > 0;
-    }
+    if (carriesVersion && probe.outcome == Db::Probe::Read && !probe.rows.isEmpty())
+        found.version = int(probe.rows.number(versionField, 0));
     return found;
+}
+
+C_Connections::Target configuredTarget() {
+    return C_Connections::parse(C_Connections().StringConnect_Access());
+}
+
+bool onServer() {
+    return configuredTarget().engine == C_Connections::Target::Engine::Server;
+}
+
+// A server database is made in one transaction, under the installation's lock: a second
+// counter starting at the same moment waits for it and then finds the tables there.
+bool installOnServer() {
+    Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
+    const Db::Dialect& dialect = transaction.dialect();
+    transaction.select({dialect.schemaLock(), {}});
+    const std::optional<RecordArray> tables = transaction.select({dialect.tablesLook(), {}});
+    if (tables && !tables->isEmpty() && tables->number(0, 0) == 0) {
+        Schema::makeOnServer(transaction);
+        for (const Db::Statement& statement :
+             InstallationData::statements(WallpaperPath::shipped()))
+            transaction.exec(statement);
+        Schema::identitiesPastStored(transaction);
+    }
+    return transaction.commit() == Db::kOk;
 }
 
 // A copy is written under its final name plus this ending and renamed once it is complete.
@@ -429,6 +463,25 @@ namespace Schema {
 
 int currentVersion() {
     return migrations().constLast().version;
+}
+
+void makeOnServer(Db::WriteTransaction& transaction) {
+    for (const QString& statement : ServerSchema::statements())
+        transaction.exec({statement, {}});
+    transaction.exec({transaction.dialect().versionWrite(ServerSchema::version()), {}});
+    applyMigrations(transaction, ServerSchema::version());
+}
+
+// Rows stored with their own ids (the catalogues are numbered from 0): the tables number their
+// next rows past them.
+void identitiesPastStored(Db::WriteTransaction& transaction) {
+    QStringList tables = tableNames();
+    tables << QStringLiteral("Set_Aside_Values");
+    for (const QString& table : tables) {
+        const QString sql = transaction.dialect().identityPastStored(table);
+        if (!sql.isEmpty())
+            transaction.select({sql, {}});
+    }
 }
 
 QStringList tableNames() {
@@ -454,7 +507,26 @@ QString checkedTable(const QString& name) {
     return {};
 }
 
+QString databaseDescription() {
+    QString text = Engine::describe(configuredTarget());
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
 FileCheck checkDatabase() {
+    if (onServer()) {
+        const Look found = look(C_Connections().StringConnect_Access_consult());
+        if (found.outcome != Db::Probe::Read)
+            return {FileState::CannotOpen, 0, found.description};
+        if (!found.hasTables)
+            return {FileState::New, 0, {}};
+        if (found.version > currentVersion())
+            return {FileState::Newer, found.version, {}};
+        if (found.version == 0)
+            return {FileState::Foreign, 0, {}};
+        return {FileState::Ours, found.version, {}};
+    }
     const QString path = ProgramFolder::databasePath();
     const QFileInfo file(path);
     if (file.isSymLink() && !file.exists())
@@ -481,6 +553,8 @@ FileCheck checkDatabase() {
 }
 
 bool createDatabase() {
+    if (onServer())
+        return installOnServer();
     const QString finalPath = ProgramFolder::databasePath();
     const QString partialPath = finalPath + QStringLiteral(".new");
     QFile::remove(partialPath);
@@ -589,16 +663,22 @@ bool upgrade(const Progress& progress) {
     bool committed = false;
     {
         Db::WriteTransaction transaction(C_Connections().StringConnect_Access());
-        // Another counter may have upgraded the file before this one got the lock.
-        const std::optional<RecordArray> version =
-            transaction.select({QStringLiteral("PRAGMA user_version"), {}});
+        const Db::Dialect& dialect = transaction.dialect();
+        const bool server = onServer();
+        if (server)
+            transaction.select({dialect.schemaLock(), {}});
+        // Another counter may have upgraded the database before this one got the lock.
+        const std::optional<RecordArray> version = transaction.select({dialect.versionRead(), {}});
         from = version && !version->isEmpty() ? int(version->number(0, 0)) : 0;
         if (transaction.ok() && from < currentVersion()) {
-            // Only the holder of the write lock makes copies, so one that is not finished now
-            // was left by a program that ended while making it.
-            removeUnfinishedCopies();
-            if (backupBeforeUpgrade(from).isEmpty())
-                return false;
+            // The server keeps its own backups (README); a file gets a copy beside it first. Only
+            // the holder of the write lock makes copies, so one that is not finished now was left
+            // by a program that ended while making it.
+            if (!server) {
+                removeUnfinishedCopies();
+                if (backupBeforeUpgrade(from).isEmpty())
+                    return false;
+            }
             ++done;
             tell();
             applyMigrations(transaction, from, [&] {

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace Db {
+class WriteTransaction;
+}
+
 // The tables of the database file and their numbered versions. The version lives in the file
 // (SQLite's user_version); every start brings an older file up to date in one transaction.
 namespace Schema {
@@ -16,6 +20,16 @@ QStringList tableNames();
 // Table names cannot be bound as values, so every statement that takes one from a caller
 // passes it through here first.
 QString checkedTable(const QString& name);
+
+// On an empty server database, inside the caller's transaction (which holds the installation's
+// lock): the tables, indexes and functions of the current version, and the version; no rows.
+void makeOnServer(Db::WriteTransaction& transaction);
+// After rows were stored with their own ids: each table numbers its next row past them.
+void identitiesPastStored(Db::WriteTransaction& transaction);
+
+// Where the program's database is, for a message that begins with it: "El archivo <path>" or
+// "La base de datos «name» del servidor host:port".
+QString databaseDescription();
 
 // What the file in the database's place is, judged without changing a byte of it.
 enum class FileState {

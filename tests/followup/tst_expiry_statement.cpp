@@ -1,3 +1,4 @@
+#include "C_Connections.h"
 #include "C_ValidateQuote.h"
 #include "Dates.h"
 #include "Schema.h"
@@ -94,8 +95,10 @@ void TestExpiryStatement::malformedDateIsNeverMarked() {
 }
 
 void TestExpiryStatement::statementUsesTheOpenQuotationIndex() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
-    const Db::Statement statement = C_ValidateQuote::expiryStatement(QDate::currentDate());
+    const Db::Statement statement = C_ValidateQuote::expiryStatement(
+        C_Connections().StringConnect_Access(), QDate::currentDate());
     QVariantList values = statement.values;
     const QVector<QVariantList> plan =
         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, values);
@@ -110,6 +113,7 @@ void TestExpiryStatement::statementUsesTheOpenQuotationIndex() {
 }
 
 void TestExpiryStatement::olderFileGetsTheIndexesOnUpgrade() {
+    SKIP_ON_SERVER("a file of an older version upgraded; a server database is made at version 7");
     TestProgram program;
     const QStringList added{"Project_Kind_Number", "Provider_Documents", "Users_Name",
                             "Users_Documents", "Project_Open_Quotations"};

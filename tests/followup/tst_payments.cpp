@@ -423,9 +423,8 @@ void TestPayments::writeFailureStoresNothing() {
     Invoices shop;
     QWidget* screen = shop.openScreen();
     QVERIFY(screen);
-    QVERIFY(shop.program.exec("CREATE TRIGGER refuse_line BEFORE UPDATE ON Project_Detail "
-                              "WHEN NEW.NumberProviderFact = '7003' "
-                              "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(shop.program.refuseChanges("refuse_line", "BEFORE UPDATE", "Project_Detail",
+                                       "NEW.NumberProviderFact = '7003'", "linea rechazada"));
     clickCell(grid(screen, "GridList_Project"), 1, 0);
     enterTheFirstInvoice(screen);
     click(screen, "BtnCreate");
@@ -440,7 +439,7 @@ void TestPayments::writeFailureStoresNothing() {
     QCOMPARE(grid(screen, "GridList_Project")->Rows(), 3);
 
     // Once the database takes it, the same reconciliation goes through.
-    QVERIFY(shop.program.exec("DROP TRIGGER refuse_line"));
+    QVERIFY(shop.program.dropTrigger("refuse_line", "Project_Detail"));
     click(screen, "BtnCreate");
     QCOMPARE(help->text(), PaymentsCredits::kFinished);
     QCOMPARE(shop.stateOf(shop.first), QStringLiteral("Cancelado"));

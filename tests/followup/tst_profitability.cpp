@@ -193,7 +193,9 @@ void TestProfitability::viewsAreOneSnapshotBesideAReconciliation() {
     TestProgram program;
     fill(program);
     // With the write-ahead log another counter commits while the report reads.
-    QCOMPARE(program.value("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
+    // (On the server, always.)
+    if (!TestProgram::onServer())
+        QCOMPARE(program.value("PRAGMA journal_mode = WAL").toString(), QStringLiteral("wal"));
     const qint64 open =
         program.value("SELECT Id FROM Project WHERE State_Project = 'inicial'").toLongLong();
     const qint64 line =

@@ -353,7 +353,8 @@ void TestViewClient::longListReadsItsRowsAsTheyComeInSight() {
     QVERIFY(shop.program.exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
         "INSERT INTO Client (Name, IdDocument, Documents, Phone, StreetAddress, Email, "
-        "Observations, CreateDate) SELECT printf('CLIENTE %03d', i), 0, 1000 + i, '3001234567', "
+        "Observations, CreateDate) SELECT 'CLIENTE ' || CASE WHEN i < 10 THEN '00' WHEN i < 100 "
+        "THEN '0' ELSE '' END || CAST(i AS TEXT), 0, CAST(1000 + i AS TEXT), '3001234567', "
         "'CALLE 10 # 4-21', 'correo@taller.co', 'NINGUNA', '2026-03-07' FROM n"));
     const qint64 last = shop.program.value("SELECT max(Id) FROM Client").toLongLong();
     // The widest number and address are far below the first rows in sight.

@@ -384,9 +384,9 @@ void TestLogin::clockShowsTimeOfDay() {
 }
 
 void TestLogin::firstRunCreatesDatabase() {
-    QVERIFY(QFile::remove(program->databasePath()));
+    QVERIFY(program->emptyDatabase());
     QVERIFY(Startup::prepareDatabase());
-    QVERIFY(QFile::exists(ProgramFolder::databasePath()));
+    QVERIFY(program->databaseExists());
     QCOMPARE(program->value(QStringLiteral("SELECT count(*) FROM TC_Rolls")).toInt(), 4);
     // The shipped wallpaper is named relative to the program folder, which may move.
     QCOMPARE(program->value(QStringLiteral("SELECT WallPaper FROM Config WHERE Id = 1")).toString(),

@@ -35,7 +35,28 @@ QByteArray bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every row of every table of the file, table by table in name order.
+// Every row of every table of the database, table by table in name order.
+QStringList contents(const TestProgram& program) {
+    QStringList out;
+    const QString tables =
+        TestProgram::onServer()
+            ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"
+                             " ORDER BY tablename")
+            : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (const QVariantList& table : program.rows(tables)) {
+        const QString name = table.first().toString();
+        for (const QVariantList& row : program.rows(QStringLiteral("SELECT * FROM %1").arg(name))) {
+            QStringList cells{name};
+            for (const QVariant& cell : row)
+                cells << cell.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    out.sort();
+    return out;
+}
+
+// Every row of every table of a database file, table by table in name order.
 QStringList contents(const QString& path) {
     QStringList out;
     const QString name = QStringLiteral("startup-dump");
@@ -133,25 +154,32 @@ private slots:
 };
 
 void TestStartup::emptyFileBecomesACompleteDatabase_data() {
-    QTest::addColumn<bool>("sqliteEmpty");
-    QTest::newRow("zero bytes") << false;
-    QTest::newRow("SQLite file without tables") << true;
+    QTest::addColumn<QString>("start");
+    QTest::newRow("no database") << "none";
+    QTest::newRow("zero bytes") << "zero bytes";
+    QTest::newRow("SQLite file without tables") << "empty SQLite file";
+    QTest::newRow("empty database but for a table dropped again") << "dropped table";
 }
 
 void TestStartup::emptyFileBecomesACompleteDatabase() {
-    QFETCH(bool, sqliteEmpty);
+    QFETCH(QString, start);
+    if (start == QLatin1String("zero bytes") || start == QLatin1String("empty SQLite file"))
+        SKIP_ON_SERVER("a file in the database's place");
+    if (start == QLatin1String("dropped table"))
+        SKIP_ON_FILE("on the file, the SQLite file without tables");
     TestProgram program;
-    QVERIFY(QFile::remove(program.databasePath()));
-    if (sqliteEmpty) {
+    QVERIFY(program.emptyDatabase());
+    if (start == QLatin1String("empty SQLite file") || start == QLatin1String("dropped table")) {
         QVERIFY(program.exec("CREATE TABLE Scratch (Id INTEGER)"));
         QVERIFY(program.exec("DROP TABLE Scratch"));
-        QVERIFY(QFileInfo(program.databasePath()).size() > 0);
-    } else {
-        QVERIFY(QFile(program.databasePath()).open(QIODevice::WriteOnly));
     }
+    if (start == QLatin1String("empty SQLite file"))
+        QVERIFY(QFileInfo(program.databasePath()).size() > 0);
+    if (start == QLatin1String("zero bytes"))
+        QVERIFY(QFile(program.databasePath()).open(QIODevice::WriteOnly));
 
     QVERIFY(Startup::prepareDatabase());
-    QCOMPARE(program.value("PRAGMA user_version").toInt(), Schema::currentVersion());
+    QCOMPARE(program.schemaVersion(), Schema::currentVersion());
     QCOMPARE(program.value("SELECT count(*) FROM TC_Rolls").toInt(), 4);
     QCOMPARE(program.value("SELECT count(*) FROM Config WHERE Id = 1").toInt(), 1);
     QCOMPARE(program.value("SELECT count(*) FROM TC_OperatingValues WHERE Id = 1").toInt(), 1);
@@ -181,11 +209,13 @@ void TestStartup::refusedFileStaysUntouched_data() {
 void TestStartup::refusedFileStaysUntouched() {
     QFETCH(QString, kind);
     QFETCH(QString, text);
+    if (kind == QLatin1String("text"))
+        SKIP_ON_SERVER("a file that is no database");
     TestProgram program;
     if (kind == QLatin1String("newer")) {
-        QVERIFY(program.exec("PRAGMA user_version = 99"));
+        QVERIFY(program.setSchemaVersion(99));
     } else {
-        QVERIFY(QFile::remove(program.databasePath()));
+        QVERIFY(program.emptyDatabase());
         if (kind == QLatin1String("foreign")) {
             QVERIFY(program.exec("CREATE TABLE Facturas (Numero INTEGER, Cliente TEXT)"));
             QVERIFY(program.exec("INSERT INTO Facturas VALUES (1, 'ANA')"));
@@ -195,18 +225,26 @@ void TestStartup::refusedFileStaysUntouched() {
             file.write("Cliente;Factura\nANA;1\n");
         }
     }
-    const QByteArray before = bytes(program.databasePath());
+    const bool onFile = !TestProgram::onServer();
+    const QByteArray before = onFile ? bytes(program.databasePath()) : QByteArray();
+    // A text file has no rows to read; its bytes are compared.
+    const bool readable = kind != QLatin1String("text");
+    const QStringList rowsBefore = readable ? contents(program) : QStringList();
 
     QVERIFY(!Startup::prepareDatabase());
     const Messages::Box box = program.messages().take();
     QVERIFY2(box.text.contains(text), qPrintable(box.text));
     QCOMPARE(box.title, QStringLiteral("Error"));
-    QCOMPARE(bytes(program.databasePath()), before);
+    if (onFile)
+        QCOMPARE(bytes(program.databasePath()), before);
+    if (readable)
+        QCOMPARE(contents(program), rowsBefore);
     QCOMPARE(program.messages().endRequests(), 0);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
 void TestStartup::placeWithoutFileGivesTheDatabaseError() {
+    SKIP_ON_SERVER("a link in the database file's place");
     TestProgram program;
     QVERIFY(QFile::remove(program.databasePath()));
     const QString target = program.folder() + QStringLiteral("/missing-share/TARVELO_2003.mdb");
@@ -223,6 +261,7 @@ void TestStartup::placeWithoutFileGivesTheDatabaseError() {
 }
 
 void TestStartup::upgradeKeepsACopyOfTheOlderFile() {
+    SKIP_ON_SERVER("the upgrade of a file of the first version");
     TestProgram program;
     makeVersion1(program);
     const QStringList before = contents(program.databasePath());
@@ -243,6 +282,7 @@ void TestStartup::upgradeKeepsACopyOfTheOlderFile() {
 // The copy holds the password hashes like the database does, and it is a whole database by
 // itself: nothing of it is left in a log beside it.
 void TestStartup::upgradeCopyIsForItsOwnerOnly() {
+    SKIP_ON_SERVER("the upgrade of a file of the first version");
     TestProgram program;
     makeVersion1(program);
     const QStringList before = contents(program.databasePath());
@@ -260,6 +300,7 @@ void TestStartup::upgradeCopyIsForItsOwnerOnly() {
 // A program killed while it copied left its unfinished copy: the next start removes it and
 // makes a whole one, which takes its name only once it is complete.
 void TestStartup::unfinishedCopyIsRemovedAndNeverNamed() {
+    SKIP_ON_SERVER("the upgrade of a file of the first version");
     TestProgram program;
     makeVersion1(program);
     const QString backup = program.databasePath() + QStringLiteral(".v1.bak");
@@ -295,6 +336,7 @@ void TestStartup::unfinishedCopyIsRemovedAndNeverNamed() {
 }
 
 void TestStartup::longUpgradeShowsItsProgress() {
+    SKIP_ON_SERVER("the upgrade of a file of the first version");
     TestProgram program;
     makeVersion1(program);
     ProgressWatch watch;
@@ -322,7 +364,7 @@ void TestStartup::startBesideAHeldWriteLock() {
     program.addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
     const qint64 due = addDueQuotation(program);
     Db::setBusyTimeout(300);
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     QVERIFY(other.held);
 
     QVERIFY(Startup::prepareDatabase());

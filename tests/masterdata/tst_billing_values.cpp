@@ -214,9 +214,8 @@ void TestBillingValues::focusShowsTheHelpInNavy() {
 void TestBillingValues::failedSaveSaysSoInDarkRed() {
     TestProgram program;
     Admin_ValuesFact form;
-    QVERIFY(
-        program.exec(QStringLiteral("CREATE TRIGGER NoChanges BEFORE UPDATE ON TC_OperatingValues"
-                                    " BEGIN SELECT RAISE(ABORT, 'values are locked'); END")));
+    QVERIFY(program.refuseChanges("NoChanges", "BEFORE UPDATE", "TC_OperatingValues", "",
+                                  "values are locked"));
     field(form, "TxtValIVA")->setText(QStringLiteral("21"));
 
     save(form);

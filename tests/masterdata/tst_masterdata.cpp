@@ -4,6 +4,7 @@
 #include "C_List_Price.h"
 #include "Database.h"
 #include "Dates.h"
+#include "HeldWriteLock.h"
 #include "TestProgram.h"
 
 #include <QSqlDatabase>
@@ -304,27 +305,18 @@ void TestMasterdata::entryListAnswersABusyDatabaseSilently() {
     fillPriceList(program);
     Db::setBusyTimeout(0);
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "locker");
-        locker.setDatabaseName(program.databasePath());
-        QVERIFY(locker.open());
-        QSqlQuery lock(locker);
-        // With the write-ahead log only the exclusive locking mode keeps readers out, and it
-        // is granted only while no other connection has the file open.
+        // On the file, with the write-ahead log only the exclusive locking mode keeps readers
+        // out, and it is granted only while no other connection has the file open.
         Db::closeConnections();
-        QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QVERIFY(lock.exec(QStringLiteral("SELECT count(*) FROM Config")));
+        HeldWriteLock lock(program, HeldWriteLock::ReadersToo);
+        QVERIFY(lock.held);
 
         QVERIFY(!C_List_Price().Datos_Charge_S());
         QVERIFY(!program.messages().hasBoxes());
         // Other reads report the busy database.
         QCOMPARE(C_List_Price().Q_Measure(0), 0);
         QVERIFY(program.messages().take().text.startsWith("Ha ocurrido un error inesperado!"));
-
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        locker.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     Db::setBusyTimeout(5000);
     QCOMPARE(C_List_Price().Datos_Charge_S()->rowCount(), 4);
     VERIFY_NO_UNEXPECTED_BOXES(program);

@@ -930,9 +930,8 @@ void TestInvoiceQuotation::savedQuotation() {
 
 void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     SaleProgram data;
-    QVERIFY(data.program.exec(
-        QStringLiteral("CREATE TRIGGER refuse_lines BEFORE INSERT ON Project_Detail "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    QVERIFY(data.program.refuseChanges("refuse_lines", "BEFORE INSERT", "Project_Detail", "",
+                                       "disk full"));
     QWidget* form = data.open(QStringLiteral("quotation"));
     QVERIFY(form);
     prepare(form);
@@ -945,7 +944,7 @@ void TestInvoiceQuotation::failedLineInsertStoresNothing() {
     QVERIFY(button(form, "BtnCreate")->isVisible());
 
     // Once the database takes lines again, the button stores exactly one project.
-    QVERIFY(data.program.exec(QStringLiteral("DROP TRIGGER refuse_lines")));
+    QVERIFY(data.program.dropTrigger("refuse_lines", "Project_Detail"));
     click(form, "BtnCreate");
     QCOMPARE(data.projects().size(), 1);
     QCOMPARE(data.lines().size(), 1);

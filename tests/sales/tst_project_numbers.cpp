@@ -80,6 +80,7 @@ private slots:
     void twoProgramsSavingAtOnceGetTwoNumbers();
     void failedSaveGivesItsNumberBack();
     void saveWithoutUserIsRefused();
+    void savesGoOnAcrossAServerStop();
     void upgradeStartsCountersAfterStoredNumbers();
 };
 
@@ -126,8 +127,8 @@ void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     addTheClient(program);
     const C_Project projects;
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
-    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "WHEN NEW.Quantity = 0 BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail",
+                                  "NEW.Quantity = 0", "rechazada"));
     C_Project::Line refused = kLine.first();
     refused.Quantity = 0;
     QVERIFY(!projects.Save_Project(invoice(), {refused}));
@@ -135,6 +136,38 @@ void TestProjectNumbers::failedSaveGivesItsNumberBack() {
     QCOMPARE(projects.Next_Number(kInvoice), 2);
     QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 2);
     QCOMPARE(number(program, "SELECT count(*) FROM Project"), 2);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The server stopped: the save stores nothing and says which server it cannot reach (the
+// program then ends, as for a missing file). Started again, or restarted under an open
+// connection, the next save goes through on a new connection, with the next number.
+void TestProjectNumbers::savesGoOnAcrossAServerStop() {
+    SKIP_ON_FILE("the server stopped and started again");
+    if (!TestProgram::ownServer())
+        QSKIP("needs a server of its own: ctest runs it as test_server_stop_postgresql");
+    TestProgram program;
+    addTheClient(program);
+    const C_Project projects;
+    QCOMPARE(projects.Save_Project(invoice(), kLine)->Id_Operator, 1);
+
+    QVERIFY(program.serverCommand({QStringLiteral("stop")}));
+    QVERIFY(!projects.Save_Project(invoice(), kLine));
+    const Messages::Box box = program.messages().take();
+    QVERIFY2(box.text.contains(program.serverDatabase()), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("postgres")), qPrintable(box.text));
+    QCOMPARE(program.messages().endRequests(), 1);
+
+    QVERIFY(program.serverCommand({QStringLiteral("start")}));
+    std::optional<C_Project::Saved> saved = projects.Save_Project(invoice(), kLine);
+    QVERIFY(saved);
+    QCOMPARE(saved->Id_Operator, 2);
+    QVERIFY(program.serverCommand({QStringLiteral("restart")}));
+    saved = projects.Save_Project(invoice(), kLine);
+    QVERIFY2(saved, qPrintable(program.messages().describe()));
+    QCOMPARE(saved->Id_Operator, 3);
+    QCOMPARE(number(program, "SELECT count(*) FROM Project"), 3);
+    QCOMPARE(number(program, "SELECT count(*) FROM Project_Detail"), 3);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -152,6 +185,7 @@ void TestProjectNumbers::saveWithoutUserIsRefused() {
 }
 
 void TestProjectNumbers::upgradeStartsCountersAfterStoredNumbers() {
+    SKIP_ON_SERVER("a file of an older version upgraded; a server database is made at version 7");
     TestProgram program;
     addTheClient(program);
     makeVersion1(program);

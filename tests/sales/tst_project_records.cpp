@@ -395,10 +395,10 @@ void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
     TestProgram program;
     addSavedClients(program);
     // Another writer stores an invoice of its own right behind ours.
-    QVERIFY(program.exec(
-        "CREATE TRIGGER another_writer AFTER INSERT ON Project WHEN NEW.Description = 'NUESTRA' "
-        "BEGIN INSERT INTO Project (CampoType_Operator, Description) "
-        "VALUES (NEW.CampoType_Operator, 'AJENA'); END"));
+    QVERIFY(program.addTrigger("another_writer", "AFTER INSERT", "Project",
+                               "NEW.Description = 'NUESTRA'",
+                               "INSERT INTO Project (CampoType_Operator, Description) "
+                               "VALUES (NEW.CampoType_Operator, 'AJENA')"));
     const std::optional<C_Project::Saved> saved =
         C_Project().Save_Project(header(kInvoice, 1, 1, QStringLiteral("NUESTRA")), kLines);
     QVERIFY(saved);
@@ -414,9 +414,8 @@ void TestProjectRecords::saveAnswersItsOwnRowEvenWhenANewerOneExists() {
 void TestProjectRecords::saveStoresNothingWhenALineFails() {
     TestProgram program;
     addSavedClients(program);
-    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "WHEN NEW.Description = 'BISAGRA CAZOLETA' "
-                         "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail",
+                                  "NEW.Description = 'BISAGRA CAZOLETA'", "linea rechazada"));
     QVERIFY(!C_Project().Save_Project(header(kInvoice, 1), kLines));
     const Messages::Box box = program.messages().take();
     QVERIFY(box.text.startsWith("Se ha producido un error desconocido."));
@@ -438,8 +437,8 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
                        "FROM Project_Detail ORDER BY Id");
 
     // The project cannot be closed: none of the lines is written either.
-    QVERIFY(program.exec("CREATE TRIGGER refuse_close BEFORE UPDATE OF State_Project ON Project "
-                         "BEGIN SELECT RAISE(ABORT, 'cierre rechazado'); END"));
+    QVERIFY(program.refuseChanges("refuse_close", "BEFORE UPDATE OF State_Project", "Project", "",
+                                  "cierre rechazado"));
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), QString());
     QVERIFY(program.messages().take().text.contains("cierre rechazado"));
     for (const QVariantList& row : program.rows(reconciled))
@@ -447,7 +446,7 @@ void TestProjectRecords::reconciliationIsAllOrNothing() {
     QCOMPARE(program.value("SELECT State_Project FROM Project").toString(),
              QStringLiteral("inicial"));
 
-    QVERIFY(program.exec("DROP TRIGGER refuse_close"));
+    QVERIFY(program.dropTrigger("refuse_close", "Project"));
     QCOMPARE(C_Project().Finish_Reconciliation(id, lines), Db::kOk);
     QCOMPARE(program.rows(reconciled),
              (QVector<QVariantList>{
@@ -489,6 +488,7 @@ void TestProjectRecords::reconciliationMustCoverEveryLine() {
 }
 
 void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
     const Db::Statement statement = C_Project::openInvoicesStatement();
     QString steps;

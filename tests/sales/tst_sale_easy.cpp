@@ -398,8 +398,8 @@ void TestSaleEasy::clientPickedAfterTheSearchIsNotCharged() {
 void TestSaleEasy::failedWriteStoresNothing() {
     TestProgram program;
     addClient(program, QStringLiteral("MADERAS DEL SUR"), QStringLiteral("811222"));
-    QVERIFY(program.exec("CREATE TRIGGER refuse_line BEFORE INSERT ON Project_Detail "
-                         "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+    QVERIFY(program.refuseChanges("refuse_line", "BEFORE INSERT", "Project_Detail", "",
+                                  "linea rechazada"));
     ScreenSession session(program);
     QVERIFY(session.ready());
     Sale_Easy* form = session.openSale();
@@ -419,7 +419,7 @@ void TestSaleEasy::failedWriteStoresNothing() {
     QCOMPARE(countOf(program, "SELECT count(*) FROM Project_Detail"), 0);
 
     // Once the database takes it, the same sale goes through as number 1.
-    QVERIFY(program.exec("DROP TRIGGER refuse_line"));
+    QVERIFY(program.dropTrigger("refuse_line", "Project_Detail"));
     click(form, "BtnCreate");
     expectStatus(form, kSaved, kSuccess);
     QCOMPARE(program.rows(QStringLiteral("SELECT Id_Operator FROM Project")),

@@ -1,8 +1,8 @@
 // Programs killed at random moments: two counters saving invoices and quotations and
-// reconciling invoices on one file, a program copying its file before an upgrade, and one
-// writing with the rollback journal. Whatever
-// moment the kill hits, the file keeps no project without its lines, no half reconciliation,
-// no number twice, and no copy under a backup's name that is not whole.
+// reconciling invoices on one database, a program copying its file before an upgrade, and one
+// writing with the rollback journal. Whatever moment the kill hits, the database keeps no
+// project without its lines, no half reconciliation, no number twice, and no copy under a
+// backup's name that is not whole.
 #include "C_Connections.h"
 #include "C_Project.h"
 #include "Database.h"
@@ -175,7 +175,8 @@ void TestKills::killedCountersLeaveNoHalfWork() {
     }
     QCOMPARE(killedWhileRunning, kRounds);
 
-    QCOMPARE(program.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    if (!TestProgram::onServer())
+        QCOMPARE(program.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     QVERIFY(number(program, "SELECT count(*) FROM Project") > 0);
     QVERIFY(number(program, "SELECT count(*) FROM Project WHERE State_Project = 'Cancelado'") > 0);
     // Every project has its lines.
@@ -194,13 +195,15 @@ void TestKills::killedCountersLeaveNoHalfWork() {
                "OR (p.State_Project = 'inicial' AND coalesce(d.NumberProviderFact, '') <> ''))"),
         0);
     // No number twice within a kind.
-    QCOMPARE(number(program, "SELECT count(*) FROM (SELECT 1 FROM Project "
-                             "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1)"),
+    QCOMPARE(number(program,
+                    "SELECT count(*) FROM (SELECT 1 FROM Project "
+                    "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1) shared"),
              0);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
 void TestKills::killedCopyNeverTakesTheBackupName() {
+    SKIP_ON_SERVER("the copy of the file before an upgrade");
     TestProgram program;
     // An older file big enough for the copy to take a while.
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
@@ -274,13 +277,15 @@ void TestKills::killedCopyNeverTakesTheBackupName() {
     QVERIFY(Schema::upgrade());
     QCOMPARE(folder.entryList({QStringLiteral("*.partial*")}), QStringList());
     QCOMPARE(program.value("PRAGMA user_version").toInt(), Schema::currentVersion());
-    QCOMPARE(program.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    if (!TestProgram::onServer())
+        QCOMPARE(program.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
 // A program killed in the middle of a write with the rollback journal left the journal behind:
 // the next start rolls it back and starts, although its first look at the file only reads.
 void TestKills::startAfterAKillInTheRollbackJournal() {
+    SKIP_ON_SERVER("the file's rollback journal");
     TestProgram program;
     QVERIFY(program.exec("UPDATE Config SET Head = 'ENTERO' WHERE Id = 1"));
     QProcess child;

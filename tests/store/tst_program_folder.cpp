@@ -26,6 +26,7 @@ private slots:
 };
 
 void TestProgramFolder::newDatabaseIsForItsOwnerOnly() {
+    SKIP_ON_SERVER("the mode of the file");
     TestProgram program;
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
@@ -38,6 +39,7 @@ void TestProgramFolder::newDatabaseIsForItsOwnerOnly() {
 }
 
 void TestProgramFolder::movedFolderStartsWithoutABox() {
+    SKIP_ON_SERVER("the file moves with the folder");
     TestProgram program;
     QTemporaryDir parent;
     const QString before = QDir(parent.path()).filePath(QStringLiteral("Tarvelo"));
@@ -85,6 +87,7 @@ void TestProgramFolder::migrationRelocatesTheWallpaper_data() {
 void TestProgramFolder::migrationRelocatesTheWallpaper() {
     QFETCH(QString, stored);
     QFETCH(QString, relocated);
+    SKIP_ON_SERVER("the upgrade of a file of the first version");
     TestProgram program;
     QTemporaryDir elsewhere;
     QVERIFY(Pictures::wallpaper(QSize(8, 8))

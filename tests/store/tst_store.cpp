@@ -2,6 +2,7 @@
 #include "C_General_Procedures.h"
 #include "C_Users.h"
 #include "Database.h"
+#include "HeldWriteLock.h"
 #include "PasswordHash.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -19,31 +20,10 @@ namespace {
 
 const QString kUnexpected = QStringLiteral("Ha ocurrido un error inesperado!\rError ");
 
-// Holds an exclusive lock on the database file for as long as it lives. With the write-ahead
-// log an exclusive transaction keeps only writers out; the exclusive locking mode keeps
-// readers out as well.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM Config"));
-    }
-    ~ExclusiveLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-private:
-    const QString kName = QStringLiteral("lock-holder");
-};
+// The engine's own code for a statement that waited too long for a held database.
+QString timeoutCode() {
+    return TestProgram::onServer() ? QStringLiteral("55P03") : QStringLiteral("5");
+}
 
 } // namespace
 
@@ -93,11 +73,20 @@ void TestStore::cleanup() {
 
 void TestStore::connectionStringsNameTheDatabase() {
     const C_Connections connections;
+    const C_Connections::Target consult =
+        C_Connections::parse(connections.StringConnect_Access_consult());
+    const C_Connections::Target data = C_Connections::parse(connections.StringConnect_Access());
+    QVERIFY(consult.readOnly);
+    QVERIFY(!data.readOnly);
+    if (TestProgram::onServer()) {
+        QCOMPARE(consult.engine, C_Connections::Target::Engine::Server);
+        QCOMPARE(consult.server.name, program->serverDatabase());
+        QCOMPARE(data.server.name, program->serverDatabase());
+        return;
+    }
     const QString path = ProgramFolder::databasePath();
-    QCOMPARE(C_Connections::parse(connections.StringConnect_Access_consult()).path, path);
-    QVERIFY(C_Connections::parse(connections.StringConnect_Access_consult()).readOnly);
-    QCOMPARE(C_Connections::parse(connections.StringConnect_Access()).path, path);
-    QVERIFY(!C_Connections::parse(connections.StringConnect_Access()).readOnly);
+    QCOMPARE(consult.path, path);
+    QCOMPARE(data.path, path);
     QVERIFY(connections.StringConnect_Access_consult().contains(QStringLiteral("Data Source =")));
 }
 
@@ -176,13 +165,14 @@ void TestStore::unknownNamesAreUnexpectedErrors() {
     QCOMPARE(box.icon, Icon::None);
     QCOMPARE(box.title, QString());
     QVERIFY(box.platformTitle); // the one box whose title is the platform's
-    QVERIFY(program->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Users'"))
-                .toInt() == 1);
+    // Nothing of the name ran as SQL: the table is still there.
+    QVERIFY(program->value(QStringLiteral("SELECT count(*) FROM Users")).isValid());
 }
 
 void TestStore::timeoutIsSilentOnlyWhereAllowed() {
     program->addUser(QStringLiteral("ANA"), QStringLiteral("x"), 3);
-    ExclusiveLock lock(program->databasePath());
+    HeldWriteLock lock(*program, HeldWriteLock::ReadersToo);
+    QVERIFY(lock.held);
     const C_General_Procedures general;
     QVERIFY(!general.Datos_Charge(QStringLiteral("Users"), QStringLiteral("User")));
     QCOMPARE(general.Q_Combo(QStringLiteral("Users")), qint64(0));
@@ -190,7 +180,8 @@ void TestStore::timeoutIsSilentOnlyWhereAllowed() {
 
     QVERIFY(!general.Config());
     const Box box = program->messages().take();
-    QVERIFY2(box.text.startsWith(kUnexpected + QStringLiteral("5")), qPrintable(box.text));
+    QVERIFY2(box.text.startsWith(kUnexpected + timeoutCode() + QStringLiteral(":")),
+             qPrintable(box.text));
 }
 
 void TestStore::writeFailureReportsCodeAndDescription() {
@@ -198,14 +189,18 @@ void TestStore::writeFailureReportsCodeAndDescription() {
                                               {QStringLiteral("UPDATE Nowhere SET x = 1"), {}});
     QCOMPARE(result, QString());
     const Box box = program->messages().take();
-    QCOMPARE(box.text, QStringLiteral("Se ha producido un error desconocido.\r\nCódigo del error: "
-                                      "1\r\n no such table: Nowhere"));
+    const QString codeAndDescription =
+        TestProgram::onServer() ? QStringLiteral("42P01\r\n relation \"nowhere\" does not exist")
+                                : QStringLiteral("1\r\n no such table: Nowhere");
+    QCOMPARE(box.text,
+             QStringLiteral("Se ha producido un error desconocido.\r\nCódigo del error: ") +
+                 codeAndDescription);
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(program->messages().endRequests(), 0);
 }
 
 void TestStore::missingDatabaseEndsProgramOnWriteOnly() {
-    QVERIFY(QFile::remove(program->databasePath()));
+    QVERIFY(program->removeDatabase());
     const C_General_Procedures general;
     QVERIFY(!general.Config());
     QCOMPARE(general.Q_Combo(QStringLiteral("Users")), qint64(0));
@@ -220,19 +215,28 @@ void TestStore::missingDatabaseEndsProgramOnWriteOnly() {
         {QStringLiteral("UPDATE TC_OperatingValues SET IVA = ?"), {QStringLiteral("16")}});
     QCOMPARE(result, QString());
     const Box box = program->messages().take();
-    QCOMPARE(box.text, QStringLiteral("El archivo de la base de datos no existe! Revise su "
-                                      "ubicación y vuelva a intentarlo."));
+    if (TestProgram::onServer())
+        // The server and the user are named, and why the server refused.
+        QVERIFY2(box.text.startsWith(QStringLiteral("No se pudo abrir la base de datos «%1» del "
+                                                    "servidor ")
+                                         .arg(program->serverDatabase())) &&
+                     box.text.contains(QStringLiteral("con el usuario «postgres»")) &&
+                     box.text.contains(QStringLiteral("does not exist")),
+                 qPrintable(box.text));
+    else
+        QCOMPARE(box.text, QStringLiteral("El archivo de la base de datos no existe! Revise su "
+                                          "ubicación y vuelva a intentarlo."));
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.buttons, Messages::Buttons::Ok);
     QCOMPARE(program->messages().endRequests(), 1);
 }
 
 void TestStore::missingDatabaseIsNeverCreated() {
-    QVERIFY(QFile::remove(program->databasePath()));
+    QVERIFY(program->removeDatabase());
     C_General_Procedures().Config();
     Db::writeStatement(C_Connections().StringConnect_Access(),
                        {QStringLiteral("CREATE TABLE x (a)"), {}});
-    QVERIFY(!QFile::exists(program->databasePath()));
+    QVERIFY(!program->databaseExists());
     program->messages().clear();
 }
 
@@ -386,11 +390,11 @@ void TestStore::installationCataloguesHaveNoGaps() {
              0);
     QCOMPARE(program->value(QStringLiteral("SELECT Alias FROM TC_Rolls WHERE Id = 3")).toString(),
              QStringLiteral("GER"));
-    QCOMPARE(program->value(QStringLiteral("PRAGMA user_version")).toInt(),
-             Schema::currentVersion());
+    QCOMPARE(program->schemaVersion(), Schema::currentVersion());
 }
 
 void TestStore::upgradeOfUnreadableFileEndsProgram() {
+    SKIP_ON_SERVER("a file that is no database");
     QFile file(program->databasePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, 'x'));

@@ -21,11 +21,12 @@
 // reads before it writes waits for it and then goes through, instead of failing at its write.
 namespace {
 
-// The other counter: takes the write lock, writes, holds it a moment, commits.
+// The other counter: begins a write transaction (on the file it takes the write lock), writes,
+// holds it a moment, commits.
 class OtherCounter : public QThread {
 public:
-    explicit OtherCounter(QString path)
-        : m_path(std::move(path)) {}
+    explicit OtherCounter(const TestProgram& program)
+        : m_program(program) {}
     QSemaphore holding;
     bool committed = false;
 
@@ -33,12 +34,13 @@ protected:
     void run() override {
         const QString name = QStringLiteral("other-counter");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            QSqlDatabase db = m_program.otherConnection(name);
+            if (!TestProgram::onServer())
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             if (db.open()) {
                 QSqlQuery query(db);
-                query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                query.exec(TestProgram::onServer() ? QStringLiteral("BEGIN")
+                                                   : QStringLiteral("BEGIN IMMEDIATE"));
                 query.exec(
                     QStringLiteral("UPDATE Config SET Head = 'otro mostrador' WHERE Id = 1"));
                 holding.release();
@@ -52,7 +54,7 @@ protected:
     }
 
 private:
-    QString m_path;
+    const TestProgram& m_program;
 };
 
 // Counts the boxes of several threads.
@@ -140,6 +142,8 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter_data() {
 
 void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
     QFETCH(QString, work);
+    if (work == QLatin1String("upgrade"))
+        SKIP_ON_SERVER("a server database starts at a version above the first");
     TestProgram program;
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
                          "VALUES (1, 'ANA', 0, '10')"));
@@ -159,10 +163,10 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
     if (work == QLatin1String("upgrade")) {
         QVERIFY(program.exec("DROP INDEX Project_Kind_Number_Unique"));
         QVERIFY(program.exec("DROP TABLE Project_Counter"));
-        QVERIFY(program.exec("PRAGMA user_version = 1"));
+        QVERIFY(program.setSchemaVersion(1));
     }
 
-    OtherCounter other(program.databasePath());
+    OtherCounter other(program);
     other.start();
     other.holding.acquire();
     if (work == QLatin1String("delete")) {
@@ -180,7 +184,7 @@ void TestTransactions::readThenWriteWaitsForTheOtherCounter() {
                  QVariant("Expiro"));
     } else {
         QVERIFY(Schema::upgrade());
-        QCOMPARE(program.value("PRAGMA user_version").toInt(), Schema::currentVersion());
+        QCOMPARE(program.schemaVersion(), Schema::currentVersion());
     }
     QVERIFY(other.wait());
     QVERIFY(other.committed);
@@ -203,7 +207,7 @@ void TestTransactions::busyDatabaseHasItsOwnBox() {
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
                          "VALUES (1, 'ANA', 0, '10')"));
     Db::setBusyTimeout(100);
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     QVERIFY(other.held);
     if (work == QLatin1String("statement")) {
         QCOMPARE(Db::writeStatement(data(), {QStringLiteral("DELETE FROM Client"), {}}), QString());
@@ -226,7 +230,7 @@ void TestTransactions::busyDatabaseHasItsOwnBox() {
 
 void TestTransactions::quietWriteOnlyNotesTheBusyDatabase() {
     TestProgram program;
-    HeldWriteLock other(program.databasePath());
+    HeldWriteLock other(program);
     bool timedOut = false;
     QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'x'"), {}},
                                 {true, &timedOut, 50}),
@@ -272,9 +276,12 @@ void TestTransactions::readTransactionReportsItsFirstFailure() {
     QVERIFY(program.messages().boxes().isEmpty());
     QVERIFY(!reads.finish());
     const Messages::Box box = program.messages().take();
-    QVERIFY2(box.text.startsWith(QStringLiteral("Ha ocurrido un error inesperado!\rError 1: ")),
+    const bool server = TestProgram::onServer();
+    QVERIFY2(box.text.startsWith(QStringLiteral("Ha ocurrido un error inesperado!\rError %1: ")
+                                     .arg(server ? QStringLiteral("42P01") : QStringLiteral("1"))),
              qPrintable(box.text));
-    QVERIFY(box.text.contains(QStringLiteral("no such table: Nowhere")));
+    QVERIFY(box.text.contains(server ? QStringLiteral("relation \"nowhere\" does not exist")
+                                     : QStringLiteral("no such table: Nowhere")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -304,6 +311,7 @@ void TestTransactions::transactionKeepsItsConnectionToItself() {
 // The kept connection follows the file at the database's place: a copy put there (a restore)
 // is read at once, and a removed file is never created again.
 void TestTransactions::replacedFileIsOpenedAnew() {
+    SKIP_ON_SERVER("a file replaced in the program folder");
     TestProgram program;
     const Db::Statement head{QStringLiteral("SELECT Head FROM Config WHERE Id = 1"), {}};
     QCOMPARE(Db::writeStatement(data(), {QStringLiteral("UPDATE Config SET Head = 'ANTES'"), {}}),
@@ -338,8 +346,8 @@ void TestTransactions::replacedFileIsOpenedAnew() {
     program.messages().clear();
 }
 
-// Two counters on one file saving without pause: every save goes through with its own number,
-// and each thread's connections close when the thread ends.
+// Two counters on one database saving without pause: every save goes through with its own
+// number, the numbers leave no gap, and each thread's connections close when the thread ends.
 void TestTransactions::twoThreadsSavingTakeTurns() {
     TestProgram program;
     QVERIFY(program.exec("INSERT INTO Client (Id, Name, IdDocument, Documents) "
@@ -362,6 +370,8 @@ void TestTransactions::twoThreadsSavingTakeTurns() {
     QVERIFY(first.saved > 0 && second.saved > 0);
     const int saved = first.saved + second.saved;
     QCOMPARE(program.value("SELECT count(DISTINCT Id_Operator) FROM Project").toInt(), saved);
+    QCOMPARE(program.value("SELECT min(Id_Operator) FROM Project").toInt(), 1);
+    QCOMPARE(program.value("SELECT max(Id_Operator) FROM Project").toInt(), saved);
     QCOMPARE(program.value("SELECT count(*) FROM Project_Detail").toInt(), saved);
     // A thread's own connections close as the thread ends, just after wait() returns.
     QTRY_COMPARE(QSqlDatabase::connectionNames().size(), connectionsBefore);

@@ -72,6 +72,7 @@ private slots:
 };
 
 void TestWholeAmounts::textAmountsBecomeWholeNumbers() {
+    SKIP_ON_SERVER("a file of version 5 upgraded; a server database is made at version 7");
     TestProgram program;
     makePreviousVersion(program);
     const char* prices[] = {"", "0", "1500", " 7 ", "12a", "1.500"};
@@ -151,6 +152,7 @@ void TestWholeAmounts::textAmountsBecomeWholeNumbers() {
 // The upgrade is one transaction: a process killed in the middle of it, with the file already
 // half rewritten, leaves the file as it was, and the next start upgrades it whole.
 void TestWholeAmounts::aKillDuringTheUpgradeLeavesTheFileAsItWas() {
+    SKIP_ON_SERVER("a file of version 5 upgraded; a server database is made at version 7");
     TestProgram program;
     makePreviousVersion(program);
     QVERIFY(program.exec(
