@@ -1,5 +1,6 @@
 // Writes each sale document (its workbook and its PDF) N times (default 200) into a temporary
 // program folder and prints the milliseconds one document takes.
+#include "DocumentBench.h"
 #include "DocumentSample.h"
 #include "ProgramFolder.h"
 #include "WorkbookDocuments.h"
@@ -17,19 +18,13 @@ using namespace Documents;
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
-    if (rounds <= 0) {
-        std::fprintf(stderr, "usage: bench_documents [ROUNDS]\n");
+    const int rounds = DocumentBench::rounds(argc, argv, 200, "bench_documents [ROUNDS]");
+    if (rounds == 0)
         return 2;
-    }
 
     QTemporaryDir folder;
-    ProgramFolder::setPath(folder.path());
-    const QString missing = DocumentSample::copyTemplates(folder.path());
-    if (!missing.isEmpty()) {
-        std::fprintf(stderr, "template %s not found\n", qPrintable(missing));
+    if (!DocumentBench::prepareFolder(folder))
         return 1;
-    }
 
     DocumentValues v = DocumentSample::record();
 

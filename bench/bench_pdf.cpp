@@ -3,6 +3,7 @@
 // where LibreOffice is installed, beside LibreOffice converting that workbook to PDF.
 // With a folder as second argument it also leaves one invoice and one quotation there, both
 // workbook and PDF, to look at.
+#include "DocumentBench.h"
 #include "DocumentSample.h"
 #include "ProgramFolder.h"
 #include "WorkbookDocuments.h"
@@ -54,19 +55,13 @@ double perRound(const QElapsedTimer& timer, int rounds) {
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100;
-    if (rounds <= 0) {
-        std::fprintf(stderr, "usage: bench_pdf [ROUNDS [KEEP_FOLDER]]\n");
+    const int rounds = DocumentBench::rounds(argc, argv, 100, "bench_pdf [ROUNDS [KEEP_FOLDER]]");
+    if (rounds == 0)
         return 2;
-    }
 
     QTemporaryDir folder;
-    ProgramFolder::setPath(folder.path());
-    const QString missing = DocumentSample::copyTemplates(folder.path());
-    if (!missing.isEmpty()) {
-        std::fprintf(stderr, "template %s not found\n", qPrintable(missing));
+    if (!DocumentBench::prepareFolder(folder))
         return 1;
-    }
     makeLogo(QDir(folder.path()).filePath(QStringLiteral("logo.png")));
     DocumentValues v = DocumentSample::fullRecord(8);
     v.workshop.logo = qEnvironmentVariableIsSet("NO_LOGO") ? QString() : QStringLiteral("logo.png");
