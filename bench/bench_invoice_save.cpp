@@ -2,6 +2,10 @@
 // first without its documents and then with them, and runs the same inserts N times as one
 // transaction each in the sqlite3 command-line program, on a database of its own made the same
 // way. Prints the milliseconds one save takes and the ratio to the command-line transaction.
+// With --server (under scripts/with-test-server) both databases are on the PostgreSQL server
+// and the reference is the save's own statements sent by psql, one transaction each.
+//   bench_invoice_save [ROUNDS] [--server]
+#include "BenchServer.h"
 #include "C_Connections.h"
 #include "Database.h"
 #include "DocumentSample.h"
@@ -10,10 +14,10 @@
 #include "SampleInvoice.h"
 #include "Schema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,6 +69,64 @@ QString transactionScript(const InvoiceDraft& draft) {
     return sql + QStringLiteral("COMMIT;\n");
 }
 
+// The save's statements on the server as psql sends them: the client's row kept until the
+// commit, the number from the counter row, the project's id from its insert.
+QString serverTransactionScript(const InvoiceDraft& draft) {
+    const C_Project::Header h = InvoiceSave::header(draft, 1);
+    const QString highest = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) FROM Project "
+                                           "WHERE CampoType_Operator = 'Factura')");
+    QString sql =
+        QStringLiteral("BEGIN;\n") +
+        QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = %1 FOR SHARE;\n")
+            .arg(h.Id_Client) +
+        QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES ('Factura', ") + highest +
+        QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = GREATEST(Project_Counter."
+                       "Last, ") +
+        highest + QStringLiteral(") + 1 RETURNING Last AS number \\gset\n");
+    sql += QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
+                          "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
+                          "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
+                          "VR_Saldo, Id_User) VALUES ('Factura', 'inicial', :number, %1, %2, "
+                          "%3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13) RETURNING Id AS "
+                          "project \\gset\n")
+               .arg(h.Id_Client)
+               .arg(quoted(h.Description), quoted(h.CreateDate.toString(Qt::ISODate)))
+               .arg(h.TimeOfManufacture)
+               .arg(h.VR_Inputs)
+               .arg(h.VR_Labor)
+               .arg(h.VR_Winner)
+               .arg(h.VR_Subtotal)
+               .arg(h.VR_Iva)
+               .arg(h.VR_Total)
+               .arg(h.VR_Abono)
+               .arg(h.VR_Saldo)
+               .arg(h.Id_User);
+    for (const C_Project::Line& line : InvoiceSave::lines(draft))
+        sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                              "Measure, Quantity, VR_Unit, VR_Total) VALUES (:project, "
+                              "'Factura', %1, %2, %3, %4, %5);\n")
+                   .arg(quoted(line.Description), quoted(line.Measure))
+                   .arg(line.Quantity)
+                   .arg(line.VR_Unit)
+                   .arg(line.VR_Total);
+    return sql + QStringLiteral("COMMIT;\n");
+}
+
+// Milliseconds psql takes to run the script on the server's database; negative on failure.
+double runPsql(const Bench::Server& server, const QString& database, const QString& scriptPath) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(server.psql(), server.psqlArguments(database)
+                                     << QStringLiteral("-f") << scriptPath);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "psql: %s\n", process.readAllStandardError().constData());
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // Milliseconds the sqlite3 program takes to run the script on the database; negative on failure.
 double runSqlite(const QString& sqlite, const QString& database, const QString& scriptPath) {
     QProcess process;
@@ -92,25 +154,33 @@ bool addClient(const InvoiceDraft& draft) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
-    if (rounds <= 0) {
-        std::fprintf(stderr, "usage: bench_invoice_save [ROUNDS]\n");
+    QStringList args = app.arguments().mid(1);
+    const bool onServer = args.removeAll(QStringLiteral("--server")) > 0;
+    const int rounds = args.isEmpty() ? 300 : args.first().toInt();
+    if (rounds <= 0 || args.size() > 1) {
+        std::fprintf(stderr, "usage: bench_invoice_save [ROUNDS] [--server]\n");
         return 2;
     }
+    Bench::Server server;
+    if (onServer && !server.found())
+        return 1;
     const InvoiceDraft draft = Bench::sampleInvoice();
 
     // The command-line program on a database of its own, made the same way.
     QTemporaryDir cliFolder;
     ProgramFolder::setPath(cliFolder.path());
-    if (!Schema::createDatabase() || !addClient(draft))
+    const QString cliServerDatabase =
+        onServer ? server.newDatabase(cliFolder.path(), QStringLiteral("cli")) : QString();
+    if ((onServer && cliServerDatabase.isEmpty()) || !Schema::createDatabase() || !addClient(draft))
         return 1;
     const QString cliDatabase = ProgramFolder::databasePath();
 
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
-    if (!Schema::createDatabase() || !addClient(draft))
+    if ((onServer && server.newDatabase(folder.path(), QStringLiteral("save")).isEmpty()) ||
+        !Schema::createDatabase() || !addClient(draft))
         return 1;
     const QString missing = DocumentSample::copyTemplates(folder.path());
     if (!missing.isEmpty()) {
@@ -144,6 +214,48 @@ int main(int argc, char* argv[]) {
     std::printf("%d-line invoice, %d saves: %.3f ms per save; with its two documents %.3f ms "
                 "(%d saves)\n",
                 Bench::kSampleLines, rounds, save, withDocuments, documentRounds);
+
+    if (onServer) {
+        const QString one = serverTransactionScript(draft);
+        QString all;
+        for (int i = 0; i < rounds; ++i)
+            all += one;
+        const QString emptyPath = QDir(cliFolder.path()).filePath(QStringLiteral("empty.sql"));
+        const QString scriptPath = QDir(cliFolder.path()).filePath(QStringLiteral("saves.sql"));
+        QFile empty(emptyPath);
+        QFile script(scriptPath);
+        if (!empty.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly) ||
+            script.write(all.toUtf8()) < 0)
+            return 1;
+        empty.close();
+        script.close();
+        // psql's own start and connection, measured alone and taken off.
+        const double start = runPsql(server, cliServerDatabase, emptyPath);
+        const double total = runPsql(server, cliServerDatabase, scriptPath);
+        if (start < 0 || total < 0)
+            return 1;
+        // Every transaction went through: one project and its lines each.
+        QProcess count;
+        count.start(server.psql(),
+                    server.psqlArguments(cliServerDatabase)
+                        << QStringLiteral("-A") << QStringLiteral("-t") << QStringLiteral("-c")
+                        << QStringLiteral("SELECT count(*) FROM Project") << QStringLiteral("-c")
+                        << QStringLiteral("SELECT count(*) FROM Project_Detail"));
+        count.waitForFinished(-1);
+        const QStringList counts = QString::fromUtf8(count.readAllStandardOutput())
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (counts !=
+            QStringList{QString::number(rounds), QString::number(rounds * Bench::kSampleLines)}) {
+            std::fprintf(stderr, "psql stored %s\n", qPrintable(counts.join(QLatin1Char(' '))));
+            return 1;
+        }
+        const double cli = (total - start) / rounds;
+        std::printf("psql on the server, the same statements as one transaction each: %.3f ms "
+                    "per transaction (its start and connection, %.1f ms, taken off)\n",
+                    cli, start);
+        std::printf("ratio save / psql: %.2f\n", save / cli);
+        return 0;
+    }
 
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite.isEmpty()) {
