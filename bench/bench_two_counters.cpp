@@ -2,9 +2,12 @@
 // the save button's code without pause: the saves per second of each, the saves that failed
 // and the longest a save took (its wait for the other counter included). Beside it, the
 // reference of the same run: one counter saving alone on the same kind of file.
-//   bench_two_counters [--seconds N] [--solo-seconds N]
+//   bench_two_counters [--seconds N] [--solo-seconds N] [--server]
+// With --server (under scripts/with-test-server) each run's database is on the PostgreSQL server,
+// the solo run's as well.
 // Each counter runs this program again with --counter FOLDER SECONDS; it starts saving when
 // it reads a line on its standard input and prints its figures at the end.
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "C_Connections.h"
 #include "Database.h"
@@ -62,8 +65,10 @@ int counter(const QString& folder, int seconds) {
     return 0;
 }
 
-bool prepare(const QString& folder) {
+bool prepare(const QString& folder, const Bench::Server* server) {
     ProgramFolder::setPath(folder);
+    if (server && server->newDatabase(folder, QDir(folder).dirName()).isEmpty())
+        return false;
     if (!Schema::createDatabase())
         return false;
     const QString data = C_Connections().StringConnect_Access();
@@ -125,16 +130,22 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments();
     const int seconds = Bench::intOption(args, QStringLiteral("--seconds"), 60);
     const int soloSeconds = Bench::intOption(args, QStringLiteral("--solo-seconds"), 20);
+    const bool onServer = args.contains(QStringLiteral("--server"));
     if (seconds < 1 || soloSeconds < 1) {
-        std::fprintf(stderr, "usage: bench_two_counters [--seconds N] [--solo-seconds N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_two_counters [--seconds N] [--solo-seconds N] [--server]\n");
         return 2;
     }
+    Bench::Server server;
+    if (onServer && !server.found())
+        return 1;
     QTemporaryDir dir;
     const QString solo = dir.filePath(QStringLiteral("solo"));
     const QString shared = dir.filePath(QStringLiteral("shared"));
     QDir().mkpath(solo);
     QDir().mkpath(shared);
-    if (!prepare(solo) || !prepare(shared))
+    if (!prepare(solo, onServer ? &server : nullptr) ||
+        !prepare(shared, onServer ? &server : nullptr))
         return 1;
 
     const std::optional<QVector<Figures>> alone = runCounters(solo, 1, soloSeconds);
