@@ -254,6 +254,38 @@ int main(int argc, char* argv[]) {
                     "per transaction (its start and connection, %.1f ms, taken off)\n",
                     cli, start);
         std::printf("ratio save / psql: %.2f\n", save / cli);
+
+        // The same again in ten alternating blocks, so that a change of the machine's load
+        // during the run weighs on both sides alike.
+        const int blocks = 10;
+        const int perBlock = std::max(1, rounds / blocks);
+        QString block;
+        for (int i = 0; i < perBlock; ++i)
+            block += one;
+        const QString blockPath = QDir(cliFolder.path()).filePath(QStringLiteral("block.sql"));
+        QFile blockFile(blockPath);
+        if (!blockFile.open(QIODevice::WriteOnly) || blockFile.write(block.toUtf8()) < 0)
+            return 1;
+        blockFile.close();
+        double saving = 0, sending = 0;
+        for (int b = 0; b < blocks; ++b) {
+            timer.restart();
+            for (int i = 0; i < perBlock; ++i) {
+                if (!InvoiceSave::store(draft, 1)) {
+                    std::fprintf(stderr, "save failed\n");
+                    return 1;
+                }
+            }
+            saving += double(timer.nsecsElapsed()) / 1e6;
+            const double blockStart = runPsql(server, cliServerDatabase, emptyPath);
+            const double blockTotal = runPsql(server, cliServerDatabase, blockPath);
+            if (blockStart < 0 || blockTotal < 0)
+                return 1;
+            sending += blockTotal - blockStart;
+        }
+        const int alternated = blocks * perBlock;
+        std::printf("alternating, %d blocks of %d: save %.3f ms, psql %.3f ms, ratio %.2f\n",
+                    blocks, perBlock, saving / alternated, sending / alternated, saving / sending);
         return 0;
     }
 
