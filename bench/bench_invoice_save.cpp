@@ -31,21 +31,15 @@ QString quoted(const QString& text) {
            QLatin1Char('\'');
 }
 
-// The save's statements as one transaction of plain SQL text.
-QString transactionScript(const InvoiceDraft& draft) {
-    const C_Project::Header h = InvoiceSave::header(draft, 1);
-    const QString next = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
-                                        "WHERE CampoType_Operator = 'Factura')");
-    QString sql = QStringLiteral("BEGIN IMMEDIATE;\n") +
-                  QStringLiteral("SELECT Id FROM Client WHERE Id = %1;\n").arg(h.Id_Client) +
-                  QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
-                                 "WHERE CampoType_Operator = 'Factura';\n");
-    sql += QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
+// The project's insert with its number given as `number`, ended by `end` (";", or psql's
+// "\gset" that keeps what it returns).
+QString projectInsert(const C_Project::Header& h, const QString& number, const QString& end) {
+    return QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
                           "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
                           "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
                           "VR_Saldo, Id_User) VALUES ('Factura', 'inicial', ") +
-           next +
-           QStringLiteral(", %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13);\n")
+           number +
+           QStringLiteral(", %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13)")
                .arg(h.Id_Client)
                .arg(quoted(h.Description), quoted(h.CreateDate.toString(Qt::ISODate)))
                .arg(h.TimeOfManufacture)
@@ -57,16 +51,37 @@ QString transactionScript(const InvoiceDraft& draft) {
                .arg(h.VR_Total)
                .arg(h.VR_Abono)
                .arg(h.VR_Saldo)
-               .arg(h.Id_User);
+               .arg(h.Id_User) +
+           end + QLatin1Char('\n');
+}
+
+// The lines' inserts, their project's id given as `project`.
+QString lineInserts(const InvoiceDraft& draft, const QString& project) {
+    QString sql;
     for (const C_Project::Line& line : InvoiceSave::lines(draft))
         sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
-                              "Measure, Quantity, VR_Unit, VR_Total) VALUES ((SELECT "
-                              "last_insert_rowid()), 'Factura', %1, %2, %3, %4, %5);\n")
+                              "Measure, Quantity, VR_Unit, VR_Total) VALUES (") +
+               project +
+               QStringLiteral(", 'Factura', %1, %2, %3, %4, %5);\n")
                    .arg(quoted(line.Description), quoted(line.Measure))
                    .arg(line.Quantity)
                    .arg(line.VR_Unit)
                    .arg(line.VR_Total);
-    return sql + QStringLiteral("COMMIT;\n");
+    return sql;
+}
+
+// The save's statements as one transaction of plain SQL text.
+QString transactionScript(const InvoiceDraft& draft) {
+    const C_Project::Header h = InvoiceSave::header(draft, 1);
+    const QString next = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
+                                        "WHERE CampoType_Operator = 'Factura')");
+    return QStringLiteral("BEGIN IMMEDIATE;\n") +
+           QStringLiteral("SELECT Id FROM Client WHERE Id = %1;\n").arg(h.Id_Client) +
+           QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Project "
+                          "WHERE CampoType_Operator = 'Factura';\n") +
+           projectInsert(h, next, QStringLiteral(";")) +
+           lineInserts(draft, QStringLiteral("(SELECT last_insert_rowid())")) +
+           QStringLiteral("COMMIT;\n");
 }
 
 // The save's statements on the server as psql sends them: the client's row kept until the
@@ -75,41 +90,17 @@ QString serverTransactionScript(const InvoiceDraft& draft) {
     const C_Project::Header h = InvoiceSave::header(draft, 1);
     const QString highest = QStringLiteral("(SELECT coalesce(max(Id_Operator), 0) FROM Project "
                                            "WHERE CampoType_Operator = 'Factura')");
-    QString sql =
-        QStringLiteral("BEGIN;\n") +
-        QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = %1 FOR SHARE;\n")
-            .arg(h.Id_Client) +
-        QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES ('Factura', ") + highest +
-        QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = GREATEST(Project_Counter."
-                       "Last, ") +
-        highest + QStringLiteral(") + 1 RETURNING Last AS number \\gset\n");
-    sql += QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, "
-                          "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
-                          "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, "
-                          "VR_Saldo, Id_User) VALUES ('Factura', 'inicial', :number, %1, %2, "
-                          "%3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13) RETURNING Id AS "
-                          "project \\gset\n")
-               .arg(h.Id_Client)
-               .arg(quoted(h.Description), quoted(h.CreateDate.toString(Qt::ISODate)))
-               .arg(h.TimeOfManufacture)
-               .arg(h.VR_Inputs)
-               .arg(h.VR_Labor)
-               .arg(h.VR_Winner)
-               .arg(h.VR_Subtotal)
-               .arg(h.VR_Iva)
-               .arg(h.VR_Total)
-               .arg(h.VR_Abono)
-               .arg(h.VR_Saldo)
-               .arg(h.Id_User);
-    for (const C_Project::Line& line : InvoiceSave::lines(draft))
-        sql += QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
-                              "Measure, Quantity, VR_Unit, VR_Total) VALUES (:project, "
-                              "'Factura', %1, %2, %3, %4, %5);\n")
-                   .arg(quoted(line.Description), quoted(line.Measure))
-                   .arg(line.Quantity)
-                   .arg(line.VR_Unit)
-                   .arg(line.VR_Total);
-    return sql + QStringLiteral("COMMIT;\n");
+    return QStringLiteral("BEGIN;\n") +
+           QStringLiteral("SELECT Client.Id FROM Client WHERE Client.Id = %1 FOR SHARE;\n")
+               .arg(h.Id_Client) +
+           QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES ('Factura', ") +
+           highest +
+           QStringLiteral(" + 1) ON CONFLICT (Kind) DO UPDATE SET Last = GREATEST(Project_Counter."
+                          "Last, ") +
+           highest + QStringLiteral(") + 1 RETURNING Last AS number \\gset\n") +
+           projectInsert(h, QStringLiteral(":number"),
+                         QStringLiteral(" RETURNING Id AS project \\gset")) +
+           lineInserts(draft, QStringLiteral(":project")) + QStringLiteral("COMMIT;\n");
 }
 
 // Milliseconds psql takes to run the script on the server's database; negative on failure.
