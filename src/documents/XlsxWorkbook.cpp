@@ -168,6 +168,17 @@ void XlsxWorkbook::setInteger(const QString& cell, qint64 value) {
         d->cells.setValue(c, QString::number(value));
 }
 
+void XlsxWorkbook::setDecimal(const QString& cell, qint64 scaled, int decimals) {
+    pugi::xml_node c = d->cells.emptiedCell(cell);
+    if (!c)
+        return;
+    QString digits = QString::number(scaled < 0 ? -scaled : scaled)
+                         .rightJustified(decimals + 1, QLatin1Char('0'));
+    if (decimals > 0)
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    d->cells.setValue(c, (scaled < 0 ? QStringLiteral("-") : QString()) + digits);
+}
+
 void XlsxWorkbook::setDate(const QString& cell, const QDate& date) {
     pugi::xml_node c = d->cells.emptiedCell(cell);
     if (!c || !date.isValid())

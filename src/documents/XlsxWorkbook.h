@@ -36,6 +36,8 @@ public:
     void setNumber(const QString& cell, double value);
     // A whole number written digit for digit (amounts, counts), whatever its size.
     void setInteger(const QString& cell, qint64 value);
+    // The number scaled / 10^decimals, written digit for digit (setDecimal(c, -95, 1): -9.5).
+    void setDecimal(const QString& cell, qint64 scaled, int decimals);
     // A date value with a date format; an invalid date empties the cell.
     void setDate(const QString& cell, const QDate& date);
     void setText(const QString& cell, const QString& text);

@@ -125,10 +125,10 @@ template <typename View, typename Read> std::optional<View> readAlone(Read read)
 
 } // namespace
 
-std::optional<double> C_Profitability::Amounts::realMargin() const {
+std::optional<qint64> C_Profitability::Amounts::realMarginTenths() const {
     if (subtotal <= 0)
         return std::nullopt;
-    return double(realProfit()) * 100.0 / double(subtotal);
+    return ::Amounts::divided(realProfit() * 1000, subtotal);
 }
 
 void C_Profitability::Amounts::add(const Amounts& other) {

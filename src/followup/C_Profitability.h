@@ -29,8 +29,9 @@ public:
         // The priced profit plus what the materials cost less (or minus what they cost more)
         // than invoiced.
         qint64 realProfit() const { return profit + invoicedMaterials - realMaterials; }
-        // The real profit as a percentage of the subtotal; none for a subtotal of 0 or less.
-        std::optional<double> realMargin() const;
+        // The real profit as a percentage of the subtotal in tenths of a percent (95 is 9.5 %),
+        // rounded once half to even; none for a subtotal of 0 or less.
+        std::optional<qint64> realMarginTenths() const;
         void add(const Amounts& other);
     };
 

@@ -18,10 +18,6 @@ public:
         m_book.setText(next(), value);
         return *this;
     }
-    RowWriter& number(double value) {
-        m_book.setNumber(next(), value);
-        return *this;
-    }
     // A whole number, an amount or a count, written digit for digit.
     RowWriter& whole(qint64 value) {
         m_book.setInteger(next(), value);
@@ -36,13 +32,16 @@ public:
         return *this;
     }
     // A margin that cannot be worked out (no subtotal) leaves its cell empty.
-    RowWriter& margin(const std::optional<double>& value) {
-        return value ? number(roundedMargin(*value)) : skip();
+    RowWriter& margin(const std::optional<qint64>& tenths) {
+        if (!tenths)
+            return skip();
+        m_book.setDecimal(next(), *tenths, 1);
+        return *this;
     }
     RowWriter& amounts(const C_Profitability::Amounts& a) {
         whole(a.invoicedMaterials).whole(a.realMaterials);
         whole(a.labour).whole(a.profit).whole(a.realProfit());
-        return margin(a.realMargin());
+        return margin(a.realMarginTenths());
     }
 
 private:
@@ -66,8 +65,10 @@ QString fileName(const QDate& from, const QDate& to) {
         .arg(from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
 }
 
-double roundedMargin(double margin) {
-    return std::round(margin * 10.0) / 10.0;
+QString marginText(qint64 tenths, const QLocale& locale) {
+    const qint64 size = tenths < 0 ? -tenths : tenths;
+    return (tenths < 0 ? locale.negativeSign() : QString()) + locale.toString(size / 10) +
+           locale.decimalPoint() + QString::number(size % 10);
 }
 
 Documents::DocumentResult write(const C_Profitability::Report& report, const Progress& progress) {

@@ -19,8 +19,8 @@ inline const QString kTotal = QStringLiteral("TOTAL");
 // RENTABILIDAD_<from>_<to>.XLSX, the days as yyyyMMdd.
 QString fileName(const QDate& from, const QDate& to);
 
-// The real margin as it is shown and exported: rounded to one decimal.
-double roundedMargin(double margin);
+// A margin in tenths of a percent as the locale writes it with its one decimal ("9,5").
+QString marginText(qint64 tenths, const QLocale& locale);
 
 // How far a write got: steps done of the total (a row each, then the saving of the file).
 using Progress = std::function<void(qint64 done, qint64 total)>;

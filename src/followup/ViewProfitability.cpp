@@ -69,9 +69,8 @@ constexpr int kMonthRealProfit = 6;
 constexpr int kMonthMargin = 7;
 constexpr int kMaterialDifference = 5;
 
-QString margin(const std::optional<double>& value) {
-    return value ? QLocale().toString(ProfitabilityWorkbook::roundedMargin(*value), 'f', 1)
-                 : QString();
+QString margin(const std::optional<qint64>& tenths) {
+    return tenths ? ProfitabilityWorkbook::marginText(*tenths, QLocale()) : QString();
 }
 
 // The six amount cells every view row ends with.
@@ -81,7 +80,7 @@ QStringList amountCells(const C_Profitability::Amounts& a) {
             Amounts::display(a.labour),
             Amounts::display(a.profit),
             Amounts::display(a.realProfit()),
-            margin(a.realMargin())};
+            margin(a.realMarginTenths())};
 }
 
 // The reconciliation screen's value box, in the larger type of this screen's totals.
@@ -136,8 +135,8 @@ qint64 amountWidth(const C_Profitability::Amounts& a, int col) {
     case 4:
         return ListPages::writtenLength(a.realProfit());
     default: {
-        const std::optional<double> m = a.realMargin();
-        return m ? ListPages::writtenLength(qint64(*m)) : 0;
+        const std::optional<qint64> tenths = a.realMarginTenths();
+        return tenths ? ListPages::writtenLength(*tenths) : 0;
     }
     }
 }

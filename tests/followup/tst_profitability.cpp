@@ -2,6 +2,7 @@
 #include "C_Project.h"
 #include "Database.h"
 #include "ProfitabilityFixture.h"
+#include "ProfitabilityWorkbook.h"
 #include "TestProgram.h"
 
 #include <QtTest>
@@ -21,6 +22,8 @@ private slots:
     void emptyRangeGivesEmptyViewsWithoutABox_data();
     void emptyRangeGivesEmptyViewsWithoutABox();
     void largeAmountsStayExact();
+    void marginRoundsHalfToEven_data();
+    void marginRoundsHalfToEven();
     void viewsAreOneSnapshotBesideAReconciliation();
     void jobOfADeletedClientIsMarked();
 };
@@ -55,13 +58,13 @@ void TestProfitability::dearerMaterialsLowerTheRealProfit() {
     QCOMPARE(first.labour, 80000);
     QCOMPARE(first.profit, 30000);
     QCOMPARE(first.realProfit(), 20000);
-    QVERIFY(first.realMargin());
-    QVERIFY(qAbs(*first.realMargin() - 20000.0 * 100 / 210000) < 1e-9);
+    // 20000 * 100 / 210000 = 9.5238... %
+    QCOMPARE(first.realMarginTenths(), std::optional<qint64>(95));
 
     // Cheaper than invoiced raises it; far dearer turns the job into a loss.
     QCOMPARE(jobs->at(1).amounts.realProfit(), 20000);
     QCOMPARE(jobs->at(2).amounts.realProfit(), -5000);
-    QVERIFY(*jobs->at(2).amounts.realMargin() < 0);
+    QVERIFY(*jobs->at(2).amounts.realMarginTenths() < 0);
     // A line closed without a real value neither gains nor loses.
     QCOMPARE(jobs->at(3).amounts.realMaterials, 10000);
     QCOMPARE(jobs->at(3).amounts.realProfit(), 3000);
@@ -245,6 +248,35 @@ void TestProfitability::jobOfADeletedClientIsMarked() {
     QCOMPARE(jobs->at(1).client, C_Project::kMissingClient);
     QCOMPARE(jobs->at(3).client, C_Project::kMissingClient);
     VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::marginRoundsHalfToEven_data() {
+    QTest::addColumn<qint64>("profit");
+    QTest::addColumn<qint64>("subtotal");
+    QTest::addColumn<qint64>("tenths");
+    QTest::addColumn<QString>("shown"); // es_CO
+    // 6.25 % and 18.75 % lie on the half: the even tenth wins, in both signs.
+    QTest::newRow("6.25 down to 6.2") << qint64(1) << qint64(16) << qint64(62) << "6,2";
+    QTest::newRow("18.75 up to 18.8") << qint64(3) << qint64(16) << qint64(188) << "18,8";
+    QTest::newRow("loss -6.25") << qint64(-1) << qint64(16) << qint64(-62) << "-6,2";
+    QTest::newRow("below one percent") << qint64(35) << qint64(10000) << qint64(4) << "0,4";
+    QTest::newRow("thousands") << qint64(12345) << qint64(10) << qint64(1234500) << "123.450,0";
+}
+
+void TestProfitability::marginRoundsHalfToEven() {
+    QFETCH(qint64, profit);
+    QFETCH(qint64, subtotal);
+    QFETCH(qint64, tenths);
+    QFETCH(QString, shown);
+    C_Profitability::Amounts a;
+    a.profit = profit;
+    a.subtotal = subtotal;
+    QCOMPARE(a.realMarginTenths(), std::optional<qint64>(tenths));
+    QCOMPARE(
+        ProfitabilityWorkbook::marginText(tenths, QLocale(QLocale::Spanish, QLocale::Colombia)),
+        shown);
+    a.subtotal = 0;
+    QVERIFY(!a.realMarginTenths());
 }
 
 QTEST_MAIN(TestProfitability)
