@@ -2,7 +2,8 @@
 
 // What the programs that drive the screens share: a control found by name (or the run ends),
 // a mouse click on a grid cell, every screen of the menus, a moment for the event loop, the
-// first row of a query on a program folder's database, and the numbers of the command line.
+// first row of a query on a program folder's database, the wait for a screen's rows read apart, and
+// the numbers of the command line.
 #include "BenchSupport.h"
 #include "FlexGrid.h"
 
@@ -46,6 +47,13 @@ inline void settle(int ms) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
+}
+
+// A screen that reads its rows on a worker thread (its "reading" property true meanwhile) is
+// ready once it has shown them; any other screen is ready when it has painted.
+inline void untilRead(QWidget* screen) {
+    while (screen && screen->property("reading").toBool())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Every screen of the menus: a command that opens it, and its form.

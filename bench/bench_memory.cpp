@@ -43,11 +43,13 @@ double residentMiB() {
     return 0;
 }
 
-// Opens a screen by its menu command, lets it paint, and closes it with "SALIR".
+// Opens a screen by its menu command, lets it paint and show its rows, and closes it with
+// "SALIR".
 void visit(MenuCarpenter* main, const char* command, const char* form, bool clickClient) {
     main->openCommand(QString::fromLatin1(command));
     settle(50);
     QWidget* screen = child<QWidget>(main, form);
+    Drive::untilRead(screen);
     if (clickClient)
         Drive::clickCell(child<FlexGrid>(screen, "GridList"), 1, 0);
     settle(50);

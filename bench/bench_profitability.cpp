@@ -1,8 +1,8 @@
 // The profitability report of the default twelve months on generated workshops of growing
 // size (1x, 2x and 4x the default workshop: clients and projects over the same three years),
 // each beside the same on an empty database in the same run:
-// - "&Rentabilidad": the report opened from its menu command to its first paint (its query,
-//   three grids and chart);
+// - "&Rentabilidad": the report opened from its menu command until its views are filled
+//   (its query on a worker thread, three grids and chart);
 // - its query alone (the three views in one read transaction);
 // - the workbook EXPORTAR writes, alone (ProfitabilityWorkbook::write);
 // - EXPORTAR as the clerk meets it: from the click to the strip saying the file is saved (the
@@ -105,6 +105,9 @@ Figures measure(const QString& folder, int rounds) {
         main->openCommand(QStringLiteral("Profitability"));
         QApplication::processEvents(); // the first paint
         screen = child<QWidget>(main, "ViewProfitability");
+        // The report is read on a worker thread; the views are filled when it is shown.
+        while (screen->property("reading").toBool())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     const auto leave = [&] {
         child<QPushButton>(screen, "BtnExit")->click();

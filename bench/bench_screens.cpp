@@ -45,6 +45,7 @@ using Drive::clickCell;
 using Drive::kScreenCount;
 using Drive::kScreens;
 using Drive::readOption;
+using Drive::untilRead;
 
 double timed(const std::function<void()>& run) {
     QElapsedTimer timer;
@@ -144,6 +145,8 @@ QWidget* openScreen(MenuCarpenter* main, const QString& command, const char* for
 // Closes a screen with its own "SALIR" and lets its window go, so that the next opening
 // builds it anew.
 void leaveScreen(QWidget* screen) {
+    // A report still being read would go on taking the processor from the next measure.
+    untilRead(screen);
     child<QPushButton>(screen, "BtnExit")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -339,9 +342,19 @@ void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int
     f.openInvoices = child<FlexGrid>(payments, "GridList_Project")->Rows() - 1;
     leaveScreen(payments);
 
-    f.profitability =
-        medianOpening(rounds, main, QStringLiteral("Profitability"), "ViewProfitability");
+    // The report is read apart from the window: opened, here, means its views filled.
+    QVector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QWidget* screen = nullptr;
+        times << timed([&] {
+            screen = openScreen(main, QStringLiteral("Profitability"), "ViewProfitability");
+            untilRead(screen);
+        });
+        leaveScreen(screen);
+    }
+    f.profitability = Bench::median(times);
     QWidget* profitability = openScreen(main, QStringLiteral("Profitability"), "ViewProfitability");
+    untilRead(profitability);
     f.profitJobs = child<FlexGrid>(profitability, "GridList_Jobs")->Rows() - 1;
     leaveScreen(profitability);
 }

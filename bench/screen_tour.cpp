@@ -190,7 +190,10 @@ TourData addLongTexts(const QString& folder) {
 QWidget* open(MenuCarpenter* main, const char* command, const char* form) {
     main->openCommand(QString::fromLatin1(command));
     settle();
-    return child<QWidget>(main, form);
+    QWidget* screen = child<QWidget>(main, form);
+    Drive::untilRead(screen);
+    settle();
+    return screen;
 }
 
 } // namespace

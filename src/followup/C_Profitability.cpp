@@ -178,7 +178,8 @@ QVector<C_Profitability::Month> C_Profitability::monthsOf(const QVector<Job>& jo
 
 std::optional<C_Profitability::Report>
 C_Profitability::Charge_Report(const QDate& from, const QDate& to,
-                               const std::function<void()>& afterJobs) const {
+                               const std::function<void()>& afterJobs,
+                               QList<Messages::Box>* heldBoxes) const {
     Report report;
     report.from = from;
     report.to = to;
@@ -189,7 +190,9 @@ C_Profitability::Charge_Report(const QDate& from, const QDate& to,
     // Nothing closed in the range: the other views are empty too.
     std::optional<QVector<Material>> materials =
         jobs && jobs->isEmpty() ? QVector<Material>{} : readMaterials(read, from, to);
-    if (!read.finish(readReport()) || !jobs || !materials)
+    Db::ReadReport failures = readReport();
+    failures.heldBoxes = heldBoxes;
+    if (!read.finish(failures) || !jobs || !materials)
         return std::nullopt;
     report.jobs = std::move(*jobs);
     report.months = monthsOf(report.jobs);

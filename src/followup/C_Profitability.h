@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Messages.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -81,9 +84,11 @@ public:
 
     // The three views and the totals from one snapshot of the database; nullopt when any of
     // them failed. `afterJobs`, when given, runs between the reading of the jobs and of the
-    // materials (where a test commits a reconciliation).
+    // materials (where a test commits a reconciliation). With `heldBoxes`, a failure's box is
+    // put there instead of shown, for a report read on a worker thread.
     std::optional<Report> Charge_Report(const QDate& from, const QDate& to,
-                                        const std::function<void()>& afterJobs = {}) const;
+                                        const std::function<void()>& afterJobs = {},
+                                        QList<Messages::Box>* heldBoxes = nullptr) const;
 
     // The jobs summed per calendar month, oldest first.
     static QVector<Month> monthsOf(const QVector<Job>& jobs);

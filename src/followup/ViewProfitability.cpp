@@ -21,11 +21,13 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QValueAxis>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace {
@@ -54,6 +56,11 @@ constexpr int kLowerGridBottom = 9030;
 constexpr int kStripTop = 9120;
 
 const QString kExporting = QStringLiteral("Exportando el informe de rentabilidad...");
+
+// "entre el 01/01/2026 y el 13/12/2026"
+QString rangeText(const QDate& from, const QDate& to) {
+    return QStringLiteral("entre el %1 y el %2").arg(Dates::toShort(from), Dates::toShort(to));
+}
 
 const QDate kEarliest(2000, 1, 1);
 const QDate kLatest(2099, 12, 31);
@@ -287,25 +294,54 @@ void ViewProfitability::clearViews() {
     fillChart();
 }
 
+// A query's answer, read on a worker thread: the report, or the boxes that say why not.
+struct ViewProfitability::Reading {
+    std::optional<C_Profitability::Report> report;
+    QList<Messages::Box> boxes;
+};
+
 void ViewProfitability::BtnSearch_Click() {
     const QDate from = m_from->date();
     const QDate to = m_to->date();
+    clearViews();
+    const quint64 asked = ++m_asked;
     if (from > to) {
-        clearViews();
+        m_answered = asked;
         HelpLabels::showRefusal(m_help,
                                 QStringLiteral("La fecha inicial debe ser anterior a la final."));
+        emit reportShown();
         return;
     }
-    std::optional<C_Profitability::Report> report = C_Profitability().Charge_Report(from, to);
-    clearViews();
-    if (!report) {
+    HelpLabels::showHelp(m_help, QStringLiteral("Consultando las facturas canceladas ") +
+                                     rangeText(from, to) + QStringLiteral("..."));
+    // The watcher goes with the screen: an answer that comes after the screen closed is
+    // dropped with the future that holds it.
+    auto* watcher = new QFutureWatcher<Reading>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
+        watcher->deleteLater();
+        if (asked != m_asked)
+            return;
+        m_answered = asked;
+        showReport(watcher->result());
+        emit reportShown();
+    });
+    watcher->setFuture(QtConcurrent::run([from, to] {
+        Reading reading;
+        reading.report = C_Profitability().Charge_Report(from, to, {}, &reading.boxes);
+        return reading;
+    }));
+}
+
+void ViewProfitability::showReport(const Reading& reading) {
+    for (const Messages::Box& box : reading.boxes)
+        Messages::show(box);
+    if (!reading.report) {
         HelpLabels::showRefusal(m_help,
                                 QStringLiteral("No se pudo consultar la rentabilidad del rango."));
         return;
     }
-    G_Report = std::move(report);
-    const QString range =
-        QStringLiteral("entre el %1 y el %2").arg(Dates::toShort(from), Dates::toShort(to));
+    G_Report = reading.report;
+    const QString range = rangeText(G_Report->from, G_Report->to);
     if (G_Report->isEmpty()) {
         HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
                                          QStringLiteral("."));
@@ -456,6 +492,11 @@ void ViewProfitability::fillChart() {
 }
 
 void ViewProfitability::BtnExport_Click() {
+    if (reading()) {
+        HelpLabels::showRefusal(m_help, QStringLiteral("Espere a que termine la consulta para "
+                                                       "exportar el informe."));
+        return;
+    }
     if (!G_Report || G_Report->isEmpty()) {
         HelpLabels::showRefusal(
             m_help, QStringLiteral("No hay datos para exportar: consulte un rango con facturas "

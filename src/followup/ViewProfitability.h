@@ -14,20 +14,32 @@ class QPushButton;
 
 // "Rentabilidad de Proyectos": what the closed invoices of a date range earned, per job, per
 // month and per material, the monthly profit as priced against the real one in a bar chart,
-// and the three views exported to one workbook. The screen only shows the report it last
-// fetched; the export writes that same report, on a worker thread.
+// and the three views exported to one workbook. A year of closed invoices takes a moment to
+// sum, so the report is read on a worker thread while the screen stays responsive; the screen
+// only shows the report it last asked for, and the export writes that same report, on a
+// worker thread too.
 class ViewProfitability : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool reading READ reading NOTIFY reportShown)
 public:
     explicit ViewProfitability(QWidget* parent = nullptr);
 
     // The report the views show; nothing before the first successful query.
     const std::optional<C_Profitability::Report>& report() const { return G_Report; }
+    // Whether a query is still being read (the views wait for it).
+    bool reading() const { return m_asked != m_answered; }
+
+signals:
+    // The query last asked for has been read and shown (or its failure said).
+    void reportShown();
 
 private:
+    struct Reading;
+
     void build();
     void Form_Load();
     void BtnSearch_Click();
+    void showReport(const Reading& reading);
     void BtnExport_Click();
     void BtnExit_Click();
 
@@ -55,4 +67,8 @@ private:
     QLabel* m_totalMargin = nullptr;
 
     std::optional<C_Profitability::Report> G_Report;
+    // Queries asked for and the last one answered: a later query supersedes an earlier one
+    // that is still being read, whose answer is then dropped.
+    quint64 m_asked = 0;
+    quint64 m_answered = 0;
 };

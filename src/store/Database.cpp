@@ -105,12 +105,18 @@ void settleLost(const QString& connectionString, Failure& failure) {
 }
 
 void reportRead(const Failure& failure, const ReadReport& report) {
+    const auto show = [&report](Messages::Box box) {
+        if (report.heldBoxes)
+            report.heldBoxes->append(std::move(box));
+        else
+            Messages::show(box);
+    };
     switch (failure.kind) {
     case Failure::NoRow:
         if (report.silentNoRow)
             return;
-        Messages::show(report.noRowText, Messages::Icon::Warning, Messages::Buttons::Ok,
-                       QStringLiteral("Información!"));
+        show({report.noRowText, Messages::Icon::Warning, Messages::Buttons::Ok,
+              QStringLiteral("Información!")});
         return;
     case Failure::Timeout:
         if (report.silentTimeout)
@@ -120,9 +126,12 @@ void reportRead(const Failure& failure, const ReadReport& report) {
     case Failure::Other:
         break;
     }
-    Messages::showWithPlatformTitle(
+    Messages::Box unexpected{
         QStringLiteral("Ha ocurrido un error inesperado!\rError %1: %2")
-            .arg(failure.shownCode(), failure.text.isEmpty() ? failure.description : failure.text));
+            .arg(failure.shownCode(), failure.text.isEmpty() ? failure.description : failure.text),
+        Messages::Icon::None, Messages::Buttons::Ok, QString()};
+    unexpected.platformTitle = true;
+    show(std::move(unexpected));
 }
 
 void reportWrite(const Failure& failure, const WriteReport& report = {}) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Dialect.h"
+#include "Messages.h"
 #include "RecordArray.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -29,6 +31,9 @@ struct ReadReport {
     bool silentTimeout = false; // a busy database answers empty without a box
     bool* noRowSeen = nullptr;  // when given, set to whether the fetch failed by finding no row
     bool silentNoRow = false;   // finding no row is an answer, not a failure: no warning
+    // When given, the boxes are put here instead of shown: a read on a worker thread hands
+    // them to its screen, which shows them on the window's thread.
+    QList<Messages::Box>* heldBoxes = nullptr;
 };
 
 // How a write reports its failures; the default is the write-side convention in full.

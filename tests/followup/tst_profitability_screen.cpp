@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace ProfitabilityFixture;
@@ -46,7 +48,12 @@ struct ScreenSession {
         child<QDateEdit>(screen, "DtFrom")->setDate(from);
         child<QDateEdit>(screen, "DtTo")->setDate(to);
         click(screen, "BtnSearch");
-        return screen;
+        return answered(screen) ? screen : nullptr;
+    }
+    // Waits for the screen's query to be read and shown.
+    static bool answered(QWidget* screen) {
+        auto* view = static_cast<ViewProfitability*>(screen);
+        return QTest::qWaitFor([view] { return !view->reading(); }, 20000);
     }
     TestProgram program;
     std::unique_ptr<frmLogin> login;
@@ -89,6 +96,10 @@ private slots:
     void exportWritesTheThreeViews();
     void emptyRangeSaysSoWithoutABox();
     void rangeBackwardsIsRefused();
+    void laterQueryReplacesOneStillBeingRead();
+    void exportWaitsForTheQuery();
+    void closingWhileReadingDropsTheAnswer();
+    void readFailureIsShownOnTheWindowsThread();
 };
 
 void TestProfitabilityScreen::menuItemFollowsTheRole_data() {
@@ -195,6 +206,7 @@ void TestProfitabilityScreen::chartComparesPlannedAndRealProfitPerMonth() {
     // Another range replaces the bars instead of adding to them.
     child<QDateEdit>(screen, "DtFrom")->setDate(QDate(2026, 2, 1));
     click(screen, "BtnSearch");
+    QVERIFY(ScreenSession::answered(screen));
     series = barSeries(screen);
     QVERIFY(series);
     QCOMPARE(child<QChartView>(screen, "ChartProfit")->chart()->series().size(), 1);
@@ -289,6 +301,84 @@ void TestProfitabilityScreen::rangeBackwardsIsRefused() {
     QCOMPARE(strip->text(), QStringLiteral("La fecha inicial debe ser anterior a la final."));
     QCOMPARE(HelpLabels::textColor(strip), kRefusal);
     // Nothing from the earlier range is left to be mistaken for this one, nor exported.
+    QCOMPARE(gridOf(screen, "GridList_Jobs")->Rows(), 1);
+    QVERIFY(!static_cast<ViewProfitability*>(screen)->report());
+    VERIFY_NO_UNEXPECTED_BOXES(session.program);
+}
+
+void TestProfitabilityScreen::laterQueryReplacesOneStillBeingRead() {
+    ScreenSession session(3);
+    QWidget* screen = session.open();
+    QVERIFY(screen);
+    // Two queries asked one after the other, before either is read: only the second is shown,
+    // whichever the worker finishes first.
+    child<QDateEdit>(screen, "DtFrom")->setDate(kFrom);
+    button(screen, "BtnSearch")->click();
+    child<QDateEdit>(screen, "DtFrom")->setDate(QDate(2026, 2, 1));
+    button(screen, "BtnSearch")->click();
+    QVERIFY(static_cast<ViewProfitability*>(screen)->reading());
+    QVERIFY(ScreenSession::answered(screen));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const auto& report = static_cast<ViewProfitability*>(screen)->report();
+    QVERIFY(report);
+    QCOMPARE(report->from, QDate(2026, 2, 1));
+    QCOMPARE(values(barSeries(screen)->barSets().at(1)), QList<qreal>({15000, 3000}));
+    QCOMPARE(gridOf(screen, "GridList_Months")->Rows(), 3);
+    VERIFY_NO_UNEXPECTED_BOXES(session.program);
+}
+
+void TestProfitabilityScreen::exportWaitsForTheQuery() {
+    ScreenSession session(3);
+    QWidget* screen = session.open();
+    QVERIFY(screen);
+    button(screen, "BtnSearch")->click();
+    button(screen, "BtnExport")->click();
+    QLabel* strip = label(screen, "LblhelpGeneral");
+    QCOMPARE(strip->text(),
+             QStringLiteral("Espere a que termine la consulta para exportar el informe."));
+    QCOMPARE(HelpLabels::textColor(strip), kRefusal);
+    QVERIFY(ScreenSession::answered(screen));
+    QVERIFY(!QFileInfo::exists(QDir(session.program.folder()).filePath("INFORMES")));
+    VERIFY_NO_UNEXPECTED_BOXES(session.program);
+}
+
+void TestProfitabilityScreen::closingWhileReadingDropsTheAnswer() {
+    ScreenSession session(3);
+    QPointer<QWidget> screen = session.open();
+    QVERIFY(screen);
+    button(screen, "BtnSearch")->click();
+    click(screen, "BtnExit");
+    QTRY_VERIFY(!screen);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    // Opened again, it reads its range anew.
+    session.main->findChild<QAction*>(kAction)->trigger();
+    QWidget* again = session.main->openScreen(kForm);
+    QVERIFY(again);
+    QVERIFY(ScreenSession::answered(again));
+    QVERIFY(static_cast<ViewProfitability*>(again)->report());
+    VERIFY_NO_UNEXPECTED_BOXES(session.program);
+}
+
+void TestProfitabilityScreen::readFailureIsShownOnTheWindowsThread() {
+    ScreenSession session(3);
+    QWidget* screen = session.open();
+    QVERIFY(screen);
+    QVERIFY(session.program.exec(
+        QStringLiteral("ALTER TABLE Project_Detail RENAME TO Project_Detail_Gone")));
+    click(screen, "BtnSearch");
+    QVERIFY(ScreenSession::answered(screen));
+    // The worker's failure comes as the read side's box, shown by the window, and the strip.
+    QVERIFY2(session.program.messages().problems().isEmpty(),
+             qPrintable(session.program.messages().describe()));
+    const Messages::Box box = session.program.messages().take();
+    QVERIFY2(box.text.startsWith(QStringLiteral("Ha ocurrido un error inesperado!")),
+             qPrintable(box.text));
+    QVERIFY(box.platformTitle);
+    QLabel* strip = label(screen, "LblhelpGeneral");
+    QCOMPARE(strip->text(), QStringLiteral("No se pudo consultar la rentabilidad del rango."));
+    QCOMPARE(HelpLabels::textColor(strip), kRefusal);
     QCOMPARE(gridOf(screen, "GridList_Jobs")->Rows(), 1);
     QVERIFY(!static_cast<ViewProfitability*>(screen)->report());
     VERIFY_NO_UNEXPECTED_BOXES(session.program);

@@ -1,6 +1,15 @@
 #include "RecordingPresenter.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 Messages::Answer RecordingPresenter::show(const Messages::Box& box) {
+    // A real box can only be shown on the window's thread.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        m_problems << QStringLiteral("box shown off the window's thread: ") + box.text;
+        return Messages::Answer::Cancel;
+    }
     m_boxes.append(box);
     if (box.buttons == Messages::Buttons::Ok)
         return Messages::Answer::Ok;

@@ -22,7 +22,8 @@ public:
     Messages::Box take();
     bool hasBoxes() const { return !m_boxes.isEmpty(); }
     int endRequests() const { return m_endRequests; }
-    // Problems to fail the test with: questions without a scripted answer.
+    // Problems to fail the test with: questions without a scripted answer, boxes shown off
+    // the window's thread.
     QStringList problems() const { return m_problems; }
     QString describe() const;
     void clear();
