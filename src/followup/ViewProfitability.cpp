@@ -404,7 +404,9 @@ void ViewProfitability::fillMonths() {
     rows.count = int(months->size());
     rows.cells = [months](int index) {
         const C_Profitability::Month& month = months->at(index);
-        return QStringList{QLocale().toString(month.month, QStringLiteral("MMMM yyyy")),
+        // In figures, as under the chart's bars: the amounts leave the column room for
+        // "09/2026", not for "septiembre 2026".
+        return QStringList{month.month.toString(QStringLiteral("MM/yyyy")),
                            QLocale().toString(month.jobs)} +
                amountCells(month.amounts);
     };

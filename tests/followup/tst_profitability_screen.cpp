@@ -173,7 +173,7 @@ void TestProfitabilityScreen::gridsAreFilledFromTheClosedInvoices() {
     QCOMPARE(label(screen, "LblTotalMarginVal")->text(), QStringLiteral("10,1"));
 
     FlexGrid* months = gridOf(screen, "GridList_Months");
-    QCOMPARE(column(months, 0), QStringList({"enero 2026", "febrero 2026", "marzo 2026"}));
+    QCOMPARE(column(months, 0), QStringList({"01/2026", "02/2026", "03/2026"}));
     QCOMPARE(column(months, 1), QStringList({"1", "2", "1"}));
     QCOMPARE(months->TextMatrix(2, 6), QStringLiteral("15.000"));
 
