@@ -110,6 +110,7 @@ public:
     bool needsReopen(const Failure& failure) const override {
         return failure.lost || failure.kind == Failure::CannotOpen;
     }
+    bool rowByRow() const override { return false; }
     void beginWrite() override { applyWait(); }
     void setWaitLimit(int milliseconds) override {
         m_waitLimitMs = milliseconds;
@@ -160,6 +161,7 @@ ServerConnection::ServerConnection(const C_Connections::Target& target)
 }
 
 ServerConnection::~ServerConnection() {
+    m_prepared.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -201,11 +203,12 @@ Failure ServerConnection::failureOf(const QSqlError& error) const {
     } else if (isTimeout(state)) {
         failure.kind = Failure::Timeout;
     } else if (state == QLatin1String("42501")) {
-        failure.text =
-            QStringLiteral("El servidor de la base de datos no le permite esta operación al "
-                           "usuario «%1»: %2. No se guardó nada; pida al administrador del "
-                           "servidor que le dé el permiso.")
-                .arg(userName(m_target.server), failure.description);
+        QString where = describe(m_target);
+        where[0] = where.at(0).toUpper();
+        failure.text = QStringLiteral("%1 no le permite esta operación al usuario «%2»: %3. No "
+                                      "se guardó nada; pida al administrador del servidor que le "
+                                      "dé el permiso.")
+                           .arg(where, userName(m_target.server), failure.description);
     }
     return failure;
 }
@@ -223,6 +226,8 @@ void ServerConnection::applyWait() {
 } // namespace
 
 QString cannotOpenText(const C_Connections::Target& target, const QString& description) {
+    if (!target.problem.isEmpty())
+        return unusableSettingsText(target.problem);
     if (target.engine != C_Connections::Target::Engine::Server)
         return {};
     return QStringLiteral("No se pudo abrir %1 con el usuario «%2»: %3. Revise la red, el "
