@@ -139,7 +139,10 @@ ServerConnection::ServerConnection(const C_Connections::Target& target)
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_appliedWaitMs = defaultWait();
     // lock_timeout 0 means no limit; a wait of 0 gives up at once.
-    QString options = QStringLiteral("-c lock_timeout=%1").arg(qMax(m_appliedWaitMs, 1));
+    // A kept prepared statement is planned for its values at each use, as a statement prepared
+    // anew was: a plan made once for any value could pass an index by for a rare state.
+    QString options = QStringLiteral("-c lock_timeout=%1 -c plan_cache_mode=force_custom_plan")
+                          .arg(qMax(m_appliedWaitMs, 1));
     if (target.readOnly)
         options += QStringLiteral(" -c default_transaction_read_only=on");
     db.setConnectOptions(
