@@ -9,10 +9,15 @@
 // then every screen opened to its first paint, and the typical actions of the screens with
 // lists: "BUSCAR" of a client, the price grid filled, a line added, "FACTURAR" with its two
 // documents, a click on the open invoice with most lines.
-//   bench_screens [--rounds N] [--clients N] [--projects N]
+// With --server (under scripts/with-test-server) the generated workshop is also copied onto the
+// PostgreSQL server by the copy command's own code, and the same screens run there, each
+// beside its figure on the file.
+//   bench_screens [--rounds N] [--clients N] [--projects N] [--server]
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "C_CRUD_Provider.h"
 #include "C_CRUD_client.h"
+#include "C_Connections.h"
 #include "C_General_Procedures.h"
 #include "C_List_Price.h"
 #include "C_Users.h"
@@ -21,6 +26,7 @@
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
 #include "ScreenDriving.h"
+#include "ServerCopy.h"
 #include "frmLogin.h"
 
 #include <QAbstractButton>
@@ -359,10 +365,14 @@ void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int
     leaveScreen(profitability);
 }
 
-Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& presenter) {
+// The screens of the program folder `folder`; what they look for is read from the database file
+// in `dataFolder`, which holds the same rows (the folder's own file, or the file that was
+// copied onto the server the folder's tarvelo.conf names).
+Figures measure(const QString& folder, const QString& dataFolder, int rounds,
+                Bench::CountingPresenter& presenter) {
     Figures f;
     ProgramFolder::setPath(folder);
-    const Sought sought = lastRows(folder);
+    const Sought sought = lastRows(dataFolder);
     frmLogin login;
     login.show();
     child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
@@ -418,49 +428,17 @@ Figures measure(const QString& folder, int rounds, Bench::CountingPresenter& pre
         f.lookup[i] = medianOf(rounds, [&] { lookups[i](); });
         f.table[i] = medianOf(rounds, [&] { tables[i](); });
     }
-    measureFollowup(f, main, folder, rounds);
+    measureFollowup(f, main, dataFolder, rounds);
     measureScreens(f, main, rounds);
-    measureSales(f, main, folder, rounds);
-    measureReconciliation(f, main, folder, rounds);
+    measureSales(f, main, dataFolder, rounds);
+    measureReconciliation(f, main, dataFolder, rounds);
     main->close();
     return f;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ProgramLocale::apply();
-    const QStringList args = app.arguments();
-    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 9);
-    Workshop::Size size;
-    size.clients = Bench::intOption(args, QStringLiteral("--clients"), size.clients);
-    size.projects = Bench::intOption(args, QStringLiteral("--projects"), size.projects);
-    if (rounds < 1 || size.clients < 1 || size.projects < 0) {
-        std::fprintf(stderr, "usage: bench_screens [--rounds N] [--clients N] [--projects N]\n");
-        return 2;
-    }
-    Bench::CountingPresenter presenter;
-    Messages::setPresenter(&presenter);
-
-    QTemporaryDir dir;
-    const QString workshop = dir.filePath(QStringLiteral("workshop"));
-    const QString empty = dir.filePath(QStringLiteral("empty"));
-    if (!Bench::prepare(workshop, empty, size))
-        return 1;
-    // The invoice's documents are written from the templates of the program folder.
-    for (const QString& folder : {workshop, empty}) {
-        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
-            QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + QLatin1String(name),
-                        QDir(folder).filePath(QLatin1String(name)));
-    }
-    const Figures e = measure(empty, rounds, presenter);
-    const Figures w = measure(workshop, rounds, presenter);
-
-    std::printf("median of %d rounds, workshop (%d clients listed) | empty database:\n", rounds,
-                w.listed);
+// The figures of `w` beside those of the reference `e`, named by `what`.
+void print(const Figures& w, const Figures& e, int rounds, const char* what) {
+    std::printf("median of %d rounds, %s (%d clients listed):\n", rounds, what, w.listed);
     std::printf("  client change command, screen and document list  %7.2f ms | %6.2f ms\n",
                 w.openList, e.openList);
     std::printf("  client list by name                              %7.2f ms | %6.2f ms\n",
@@ -470,11 +448,11 @@ int main(int argc, char* argv[]) {
     std::printf("  \"CREAR CLIENTE\" refused as a duplicate           %7.2f ms | %6.2f ms\n",
                 w.createClick, e.createClick);
     const char* names[4] = {"client", "provider", "price-list", "user"};
-    std::printf("duplicate checks, lookup | whole-table load before (workshop), lookup (empty):\n");
+    std::printf("duplicate checks, lookup | whole-table load before, lookup of the reference:\n");
     for (int i = 0; i < 4; ++i)
         std::printf("  %-10s  %6.2f ms | %7.2f ms (%.0f times), %6.2f ms\n", names[i], w.lookup[i],
                     w.table[i], w.table[i] / w.lookup[i], e.lookup[i]);
-    std::printf("follow-up screens, workshop | empty database (goal: under 1000 ms):\n");
+    std::printf("follow-up screens, %s (goal: under 1000 ms):\n", what);
     std::printf("  client history opened (%d clients listed)    %7.1f ms | %6.1f ms\n",
                 w.historyClients, w.history, e.history);
     std::printf("  click on the busiest client (%d projects)       %7.1f ms | %6.1f ms\n",
@@ -483,18 +461,19 @@ int main(int argc, char* argv[]) {
                 w.openInvoices, w.payments, e.payments);
     std::printf("  profitability opened (%d invoices, 12 months) %7.1f ms | %6.1f ms\n",
                 w.profitJobs, w.profitability, e.profitability);
-    std::printf("every screen opened to its first paint, workshop | empty database "
-                "(goal: 100 ms and 3 times):\n");
-    auto line = [](const char* what, double work, double none) {
-        std::printf("  %-44s %7.1f ms | %6.1f ms  %4.1f times\n", what, work, none,
+    std::printf("every screen opened to its first paint, %s (goal: 100 ms and 3 times; "
+                "on the server 1.5 times the file):\n",
+                what);
+    auto line = [](const char* label, double work, double none) {
+        std::printf("  %-44s %7.1f ms | %6.1f ms  %4.1f times\n", label, work, none,
                     none > 0 ? work / none : 0.0);
     };
     for (int i = 0; i < kScreenCount; ++i) {
-        const QString what = QStringLiteral("%1 (%2)").arg(QLatin1String(kScreens[i][1]),
-                                                           QLatin1String(kScreens[i][0]));
-        line(qPrintable(what), w.screen[i], e.screen[i]);
+        const QString screen = QStringLiteral("%1 (%2)").arg(QLatin1String(kScreens[i][1]),
+                                                             QLatin1String(kScreens[i][0]));
+        line(qPrintable(screen), w.screen[i], e.screen[i]);
     }
-    std::printf("typical actions, workshop | empty database (goal: 100 ms and 3 times):\n");
+    std::printf("typical actions, %s (goal: 100 ms and 3 times):\n", what);
     line("client screen \"BUSCAR\" (busiest client)", w.clientSearch, e.clientSearch);
     line("invoice \"BUSCAR\" (busiest client)", w.invoiceSearch, e.invoiceSearch);
     line(qPrintable(QStringLiteral("price grid filled (%1 entries)").arg(w.priceEntries)),
@@ -506,5 +485,72 @@ int main(int argc, char* argv[]) {
                         .arg(w.invoiceLines)
                         .arg(e.invoiceLines)),
          w.invoiceClick, e.invoiceClick);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ProgramLocale::apply();
+    const QStringList args = app.arguments();
+    const int rounds = Bench::intOption(args, QStringLiteral("--rounds"), 9);
+    const bool onServer = args.contains(QStringLiteral("--server"));
+    Workshop::Size size;
+    size.clients = Bench::intOption(args, QStringLiteral("--clients"), size.clients);
+    size.projects = Bench::intOption(args, QStringLiteral("--projects"), size.projects);
+    if (rounds < 1 || size.clients < 1 || size.projects < 0) {
+        std::fprintf(stderr, "usage: bench_screens [--rounds N] [--clients N] [--projects N] "
+                             "[--server]\n");
+        return 2;
+    }
+    Bench::Server server;
+    if (onServer && !server.found())
+        return 1;
+    Bench::CountingPresenter presenter;
+    Messages::setPresenter(&presenter);
+
+    QTemporaryDir dir;
+    const QString workshop = dir.filePath(QStringLiteral("workshop"));
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    const QString pristine = dir.filePath(QStringLiteral("pristine"));
+    const QString served = dir.filePath(QStringLiteral("server"));
+    if (!Bench::prepare(workshop, empty, size))
+        return 1;
+    if (onServer) {
+        // The workshop moved by the copy command's own code, before any screen changes the
+        // file; the copy of the file tells the server's run what to look for.
+        QDir().mkpath(served);
+        if (!Bench::copyDatabase(workshop, pristine) ||
+            server.newDatabase(served, QStringLiteral("workshop")).isEmpty())
+            return 1;
+        ProgramFolder::setPath(served);
+        QElapsedTimer timer;
+        timer.start();
+        const ServerCopy::Result copied =
+            ServerCopy::copy(Bench::databaseIn(pristine), C_Connections().StringConnect_Access());
+        if (!copied.copied) {
+            std::fprintf(stderr, "copy to the server: %s\n", qPrintable(copied.report));
+            return 1;
+        }
+        std::printf("copied onto the server in %.1f s\n", timer.elapsed() / 1000.0);
+    }
+    // The invoice's documents are written from the templates of the program folder.
+    for (const QString& folder : {workshop, empty, served}) {
+        QDir().mkpath(folder);
+        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
+            QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + QLatin1String(name),
+                        QDir(folder).filePath(QLatin1String(name)));
+    }
+    if (onServer) {
+        const Figures onFile = measure(workshop, workshop, rounds, presenter);
+        const Figures onIt = measure(served, pristine, rounds, presenter);
+        print(onIt, onFile, rounds, "workshop on the server | the same on the file");
+        return 0;
+    }
+    const Figures e = measure(empty, empty, rounds, presenter);
+    const Figures w = measure(workshop, workshop, rounds, presenter);
+    print(w, e, rounds, "workshop | empty database");
     return 0;
 }

@@ -18,31 +18,79 @@ namespace {
 using Engine::Failure;
 using KeptConnections::Lease;
 
-// A statement without values runs as it is (a schema statement cannot be prepared on every
-// engine, and one trip to a server is cheaper than three); one with values is prepared and its
-// values bound.
-std::optional<Failure> run(Engine::Connection& connection, QSqlQuery& query,
-                           const Statement& statement) {
-    if (statement.sql.trimmed().isEmpty())
-        return Failure{Failure::Other, 1, QStringLiteral("empty statement")};
-    query.setForwardOnly(true);
-    if (statement.values.isEmpty()) {
-        if (!query.exec(statement.sql))
-            return connection.failureOf(query.lastError());
+// One statement run on a connection, and the query that ran it for the caller to read while
+// it lives. A statement without values runs as it is (a schema statement cannot be prepared on
+// every engine, and one trip to a server is cheaper than three). One with values runs on the
+// query the connection keeps prepared for its text, prepared on its first use; its values are
+// bound anew each time.
+class Running {
+public:
+    Running(Engine::Connection& connection, const Statement& statement)
+        : m_connection(connection) {
+        m_failure = run(statement);
+    }
+    ~Running() {
+        // A statement that failed stays prepared on the server (only its transaction is
+        // spoilt): it is kept, and goes with the connection when that is lost.
+        if (m_kept)
+            m_connection.prepared().giveBack(m_sql);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    const std::optional<Failure>& failure() const { return m_failure; }
+    QSqlQuery& query() { return *m_query; }
+
+private:
+    std::optional<Failure> run(const Statement& statement) {
+        if (statement.sql.trimmed().isEmpty())
+            return Failure{Failure::Other, 1, QStringLiteral("empty statement")};
+        if (statement.values.isEmpty()) {
+            m_query = &m_own.emplace(m_connection.db());
+            m_query->setForwardOnly(m_connection.rowByRow());
+            if (!m_query->exec(statement.sql))
+                return m_connection.failureOf(m_query->lastError());
+            return std::nullopt;
+        }
+        PreparedStatements& prepared = m_connection.prepared();
+        m_query = prepared.take(statement.sql);
+        m_kept = m_query != nullptr;
+        if (!m_query) {
+            QSqlQuery fresh(m_connection.db());
+            fresh.setForwardOnly(m_connection.rowByRow());
+            if (!fresh.prepare(statement.sql)) {
+                m_query = &m_own.emplace(std::move(fresh));
+                return m_connection.failureOf(m_query->lastError());
+            }
+            m_query = prepared.keep(statement.sql, std::move(fresh));
+            m_kept = m_query != nullptr;
+            if (!m_query) {
+                // The same statement is being read further out on this thread: this one
+                // prepares its own.
+                m_query = &m_own.emplace(m_connection.db());
+                m_query->setForwardOnly(m_connection.rowByRow());
+                if (!m_query->prepare(statement.sql))
+                    return m_connection.failureOf(m_query->lastError());
+            }
+        }
+        m_sql = statement.sql;
+        for (int i = 0; i < statement.values.size(); ++i)
+            m_query->bindValue(i, statement.values.at(i));
+        if (!m_query->exec())
+            return m_connection.failureOf(m_query->lastError());
         return std::nullopt;
     }
-    if (!query.prepare(statement.sql))
-        return connection.failureOf(query.lastError());
-    for (const QVariant& value : statement.values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return connection.failureOf(query.lastError());
-    return std::nullopt;
-}
+
+    Engine::Connection& m_connection;
+    std::optional<QSqlQuery> m_own;
+    QSqlQuery* m_query = nullptr;
+    bool m_kept = false;
+    QString m_sql;
+    std::optional<Failure> m_failure;
+};
 
 std::optional<Failure> runOn(Engine::Connection& connection, const QString& sql) {
-    QSqlQuery query(connection.db());
-    return run(connection, query, {sql, {}});
+    return Running(connection, {sql, {}}).failure();
 }
 
 RecordArray readAll(QSqlQuery& query) {
@@ -65,10 +113,10 @@ std::optional<Failure> runOnce(const QString& connectionString, const Statement&
         return lease.openFailure();
     std::optional<Failure> failure;
     {
-        QSqlQuery query(lease.db());
-        failure = run(lease.connection(), query, statement);
+        Running ran(lease.connection(), statement);
+        failure = ran.failure();
         if (!failure)
-            failure = take(query);
+            failure = take(ran.query());
     }
     lease.met(failure);
     return failure;
@@ -211,10 +259,10 @@ Probe probe(const QString& connectionString, const Statement& statement) {
         Lease lease(connectionString, Lease::Use::Alone);
         failure = lease.openFailure();
         if (!failure) {
-            QSqlQuery query(lease.db());
-            failure = run(lease.connection(), query, statement);
+            Running ran(lease.connection(), statement);
+            failure = ran.failure();
             if (!failure)
-                result.rows = readAll(query);
+                result.rows = readAll(ran.query());
         }
         notADatabase = failure && lease.connection().isNotADatabase(*failure);
     }
@@ -284,10 +332,7 @@ QString writeStatement(const QString& connectionString, const Statement& stateme
             Engine::Connection& connection = lease.connection();
             connection.setWaitLimit(report.waitMilliseconds);
             connection.beginWrite();
-            {
-                QSqlQuery query(lease.db());
-                failure = run(connection, query, statement);
-            }
+            failure = Running(connection, statement).failure();
             connection.writeBegun();
             if (!failure || !failure->lost)
                 connection.setWaitLimit(-1);
@@ -328,10 +373,10 @@ struct TransactionState {
     template <typename Take> bool step(const Statement& statement, Take take) {
         if (failure || finished)
             return false;
-        QSqlQuery query(lease.db());
-        failure = run(lease.connection(), query, statement);
+        Running ran(lease.connection(), statement);
+        failure = ran.failure();
         if (!failure)
-            failure = take(query);
+            failure = take(ran.query());
         return !failure;
     }
 

@@ -27,10 +27,7 @@ public:
             target.problem.isEmpty() ? QStringLiteral("unknown connection string") : target.problem;
         m_failure = Failure{Failure::CannotOpen, 14, why};
         if (!target.problem.isEmpty())
-            m_failure->text =
-                QStringLiteral("No se pudo abrir la base de datos: %1. Corrija el archivo de la "
-                               "carpeta del programa y vuelva a intentarlo.")
-                    .arg(target.problem);
+            m_failure->text = unusableSettingsText(target.problem);
     }
     QSqlDatabase db() const override { return {}; }
     const Db::Dialect& dialect() const override { return fileDialect(); }
@@ -43,6 +40,12 @@ public:
 };
 
 } // namespace
+
+QString unusableSettingsText(const QString& problem) {
+    return QStringLiteral("No se pudo abrir la base de datos: %1. Corrija el archivo de la "
+                          "carpeta del programa y vuelva a intentarlo.")
+        .arg(problem);
+}
 
 void setDefaultWait(int milliseconds) {
     defaultWaitMs() = milliseconds;

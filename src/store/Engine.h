@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_Connections.h"
+#include "PreparedStatements.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,9 +63,12 @@ QString describe(const C_Connections::Target& target);
 // The user a server connection logs in as, for a message.
 QString userName(const C_Connections::Server& server);
 
-// The text of the box for a database that cannot be opened, when the target's engine has one
-// of its own (a server names itself and the user); empty for the database file.
+// The text of the box for a database that cannot be opened, when the target has one of its own
+// (settings that cannot be used say why; a server names itself and the user); empty for the
+// database file.
 QString cannotOpenText(const C_Connections::Target& target, const QString& description);
+// The box's text for a tarvelo.conf that cannot be used, and why.
+QString unusableSettingsText(const QString& problem);
 
 // One open connection on the database of a connection string.
 class Connection {
@@ -102,11 +106,21 @@ public:
     // Milliseconds a statement waits for a held database; negative: the default.
     virtual void setWaitLimit(int milliseconds) = 0;
 
+    // Whether a query reads its rows one at a time as they are asked for (the file), rather
+    // than the whole answer at once (the server: Qt's driver makes a result of every row when
+    // asked for them one at a time, several times slower over thousands of rows).
+    virtual bool rowByRow() const { return true; }
+
+    // The statements with values prepared on this connection, kept for their next uses.
+    PreparedStatements& prepared() { return m_prepared; }
+
 protected:
     explicit Connection(const C_Connections::Target& target)
         : m_target(target) {}
     C_Connections::Target m_target;
     std::optional<Failure> m_failure;
+    // Emptied by each engine's connection before it closes the database they were made on.
+    PreparedStatements m_prepared;
 };
 
 // Each engine's connection and dialect.

@@ -110,6 +110,7 @@ public:
     bool needsReopen(const Failure& failure) const override {
         return failure.lost || failure.kind == Failure::CannotOpen;
     }
+    bool rowByRow() const override { return false; }
     void beginWrite() override { applyWait(); }
     void setWaitLimit(int milliseconds) override {
         m_waitLimitMs = milliseconds;
@@ -138,7 +139,10 @@ ServerConnection::ServerConnection(const C_Connections::Target& target)
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_appliedWaitMs = defaultWait();
     // lock_timeout 0 means no limit; a wait of 0 gives up at once.
-    QString options = QStringLiteral("-c lock_timeout=%1").arg(qMax(m_appliedWaitMs, 1));
+    // A kept prepared statement is planned for its values at each use, as a statement prepared
+    // anew was: a plan made once for any value could pass an index by for a rare state.
+    QString options = QStringLiteral("-c lock_timeout=%1 -c plan_cache_mode=force_custom_plan")
+                          .arg(qMax(m_appliedWaitMs, 1));
     if (target.readOnly)
         options += QStringLiteral(" -c default_transaction_read_only=on");
     db.setConnectOptions(
@@ -160,6 +164,7 @@ ServerConnection::ServerConnection(const C_Connections::Target& target)
 }
 
 ServerConnection::~ServerConnection() {
+    m_prepared.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -201,11 +206,12 @@ Failure ServerConnection::failureOf(const QSqlError& error) const {
     } else if (isTimeout(state)) {
         failure.kind = Failure::Timeout;
     } else if (state == QLatin1String("42501")) {
-        failure.text =
-            QStringLiteral("El servidor de la base de datos no le permite esta operación al "
-                           "usuario «%1»: %2. No se guardó nada; pida al administrador del "
-                           "servidor que le dé el permiso.")
-                .arg(userName(m_target.server), failure.description);
+        QString where = describe(m_target);
+        where[0] = where.at(0).toUpper();
+        failure.text = QStringLiteral("%1 no le permite esta operación al usuario «%2»: %3. No "
+                                      "se guardó nada; pida al administrador del servidor que le "
+                                      "dé el permiso.")
+                           .arg(where, userName(m_target.server), failure.description);
     }
     return failure;
 }
@@ -223,6 +229,8 @@ void ServerConnection::applyWait() {
 } // namespace
 
 QString cannotOpenText(const C_Connections::Target& target, const QString& description) {
+    if (!target.problem.isEmpty())
+        return unusableSettingsText(target.problem);
     if (target.engine != C_Connections::Target::Engine::Server)
         return {};
     return QStringLiteral("No se pudo abrir %1 con el usuario «%2»: %3. Revise la red, el "

@@ -335,6 +335,7 @@ FileConnection::FileConnection(const C_Connections::Target& target)
 }
 
 FileConnection::~FileConnection() {
+    m_prepared.clear();
     // Closing may still run statements of the engine's own (writing the log back); no tick
     // then, which may come after the thread's tick has gone.
     if (m_state.handle)

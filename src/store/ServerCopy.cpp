@@ -243,6 +243,9 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
     }
     Schema::identitiesPastStored(server);
     countersPastStored(server);
+    // The planner's statistics of the copied rows now, not when the server's own vacuum gets
+    // round to the new tables: until then it plans the screens' reads as for empty tables.
+    server.exec({QStringLiteral("ANALYZE"), {}});
 
     // Both sides' figures, table by table, before anything is committed.
     bool same = true;
