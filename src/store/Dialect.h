@@ -35,6 +35,8 @@ public:
     // Schema statements.
     // The identifier column of a table whose rows the database numbers ("Id" ...).
     virtual QString idColumn() const = 0;
+    // The type of a column that holds a whole number or another row's id.
+    virtual QString wholeNumber() const = 0;
     // The statement that takes the installation's lock, so that two programs never install or
     // upgrade the same database at once; empty where the write transaction already excludes
     // every other writer.

@@ -251,6 +251,7 @@ public:
     QString idColumn() const override {
         return QStringLiteral("Id INTEGER PRIMARY KEY AUTOINCREMENT");
     }
+    QString wholeNumber() const override { return QStringLiteral("INTEGER"); }
     // The write transaction begins IMMEDIATE: it holds the file's one write lock.
     QString schemaLock() const override { return {}; }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }

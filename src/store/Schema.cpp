@@ -360,6 +360,16 @@ QVector<Migration> migrations() {
                        " Tax_Regime, Payment_Terms, Logo)"
                        " SELECT 1, '', '', '', '', '', '', '', '', '' WHERE NOT EXISTS"
                        " (SELECT Id FROM Workshop_Details WHERE Id = 1)")};
+    // Version 9: each project line remembers the price-list entry it was priced from (none for
+    // older lines and the minimum sale's placeholder), so that a quotation can be priced again;
+    // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
+    const auto version9 = [](Db::WriteTransaction& transaction) {
+        const QString whole = transaction.dialect().wholeNumber();
+        transaction.exec(
+            {QStringLiteral("ALTER TABLE Project_Detail ADD COLUMN Id_Price_List ") + whole, {}});
+        transaction.exec(
+            {QStringLiteral("ALTER TABLE Project ADD COLUMN Id_Invoice ") + whole, {}});
+    };
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
@@ -367,7 +377,8 @@ QVector<Migration> migrations() {
             {5, statements(version5)},
             {kWholeAmountsVersion, makeAmountsWhole},
             {7, statements(version7)},
-            {8, statements(version8)}};
+            {8, statements(version8)},
+            {9, version9}};
 }
 
 int migrationsAfter(int fromVersion) {
