@@ -160,8 +160,7 @@ QString C_Project::invoicedText(qint64 quotation, qint64 invoice) {
 }
 
 QString C_Project::expiredText(qint64 quotation) {
-    return QStringLiteral("La cotización N° %1 expiró: use \"PRECIOS DE HOY\" para facturarla a "
-                          "los precios de hoy, o recotícela.")
+    return QStringLiteral("La cotización N° %1 expiró: factúrela a PRECIOS DE HOY o recotícela.")
         .arg(quotation);
 }
 

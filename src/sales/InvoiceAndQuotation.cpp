@@ -65,12 +65,12 @@ constexpr int kOperativeHeight = 3720;
 constexpr int kFooterTop = 9300;
 constexpr int kFooterHeight = 660;
 constexpr int kSaveWidth = 2970;
-// The quotation an invoice is made from, left of the status line: caption, number, "CARGAR",
-// "PRECIOS DE HOY".
+// The quotation an invoice is made from, left of the status line in invoice mode: caption,
+// number, "CARGAR" and "PRECIOS DE HOY".
 constexpr int kQuotationCaptionWidth = 1750;
-constexpr int kQuotationFieldWidth = 1000;
-constexpr int kLoadWidth = 1250;
-constexpr int kTodayPricesWidth = 2150;
+constexpr int kQuotationFieldWidth = 1100;
+constexpr int kLoadWidth = 1100;
+constexpr int kTodayPricesWidth = 1950;
 constexpr int kFooterGap = 90;
 constexpr int kQuotationWidth =
     kQuotationCaptionWidth + kQuotationFieldWidth + kLoadWidth + kTodayPricesWidth + 4 * kFooterGap;
@@ -918,12 +918,8 @@ void InvoiceAndQuotation::showLines() {
 bool InvoiceAndQuotation::loadQuotation(qint64 quotationId) {
     if (!m_draft.isInvoice())
         return false;
-    if (m_stored) {
-        refuse(QStringLiteral("Esta factura ya se guardó; abra la facturación de nuevo para "
-                              "facturar otra cotización."));
-        return false;
-    }
-    if (m_draft.liveLines() > 0 &&
+    // Lines of a project already stored are no work to lose: the quotation starts a new one.
+    if (!m_stored && m_draft.liveLines() > 0 &&
         Messages::show(QStringLiteral("La factura en pantalla tiene materiales. ¿Reemplazarlos "
                                       "por los de la cotización?"),
                        Messages::Icon::Question, Messages::Buttons::YesNo,
@@ -951,6 +947,11 @@ bool InvoiceAndQuotation::loadQuotation(qint64 quotationId) {
         return false;
     }
     m_draft = draft;
+    if (m_stored) {
+        m_timer->stop();
+        m_print->hide();
+        m_stored = false;
+    }
     showClient(quotation->client);
     m_descripProject->setPlainText(quotation->description);
     m_days->setText(m_draft.daysText);
@@ -967,8 +968,7 @@ bool InvoiceAndQuotation::loadQuotation(qint64 quotationId) {
     if (m_draft.quotationExpired)
         refuse(C_Project::expiredText(quotation->number));
     else
-        succeed(QStringLiteral("Cotización N° %1 cargada: revise los materiales y el abono.")
-                    .arg(quotation->number));
+        succeed(QStringLiteral("Cotización N° %1 cargada.").arg(quotation->number));
     m_unsaved->remember();
     return true;
 }
