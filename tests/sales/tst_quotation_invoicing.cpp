@@ -85,7 +85,6 @@ private slots:
     void invoiceMarksTheQuotationInOneTransaction_data();
     void invoiceMarksTheQuotationInOneTransaction();
     void invoicingTwiceIsRefused();
-    void theGuardIsInTheSave();
     void expiredQuotationOnlyAtTodaysPrices_data();
     void expiredQuotationOnlyAtTodaysPrices();
     void repricing();
@@ -182,6 +181,9 @@ void TestQuotationInvoicing::invoiceMarksTheQuotationInOneTransaction() {
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
+// The second save of a draft loaded before the first one (as another counter would save it at
+// the same moment) is refused by the save itself, naming the invoice that has the quotation,
+// and uses up no number.
 void TestQuotationInvoicing::invoicingTwiceIsRefused() {
     TestProgram program;
     addWorkshop(program);
@@ -197,22 +199,7 @@ void TestQuotationInvoicing::invoicingTwiceIsRefused() {
     QCOMPARE(
         count(program, "SELECT count(*) FROM Project WHERE CampoType_Operator = ?", {kInvoice}), 1);
     QCOMPARE(count(program, "SELECT Id_Invoice FROM Project WHERE Id = ?", {quotation}), first->Id);
-    VERIFY_NO_UNEXPECTED_BOXES(program);
-}
-
-// Another counter invoices the quotation after this one loaded it: the save finds it taken.
-void TestQuotationInvoicing::theGuardIsInTheSave() {
-    TestProgram program;
-    addWorkshop(program);
-    const qint64 quotation = storeQuotation();
-    const std::optional<InvoiceDraft> loaded = invoiceOf(quotation);
-    QVERIFY(loaded);
-    const std::optional<C_Project::Saved> other = InvoiceSave::store(*loaded, 1);
-    QVERIFY(other);
-    QVERIFY(!InvoiceSave::store(*loaded, 1));
-    QVERIFY(program.messages().take().text.contains(
-        QStringLiteral("factura N° %1").arg(other->Id_Operator)));
-    QCOMPARE(C_Project().Next_Number(kInvoice), other->Id_Operator + 1);
+    QCOMPARE(C_Project().Next_Number(kInvoice), first->Id_Operator + 1);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
