@@ -250,23 +250,47 @@ int main(int argc, char* argv[]) {
     shoot(out, QStringLiteral("reconciliation"));
     press(payments, "BtnExit");
 
-    QWidget* invoice = open(main, "invoice", "InvoiceAndQuotation");
-    pick(child<QComboBox>(invoice, "CbnSearch"), kLongDocument,
-         child<QPushButton>(invoice, "BtnSearch"));
-    press(invoice, "BtnSearch");
-    child<QPlainTextEdit>(invoice, "TxtDescripProject")
-        ->setPlainText(QStringLiteral("COCINA INTEGRAL CON ALACENAS"));
-    pick(child<QComboBox>(invoice, "CbnImputs"), data.material,
-         child<QComboBox>(invoice, "CbnMeasure"));
-    pick(child<QComboBox>(invoice, "CbnMeasure"), data.measure,
-         child<QLineEdit>(invoice, "TxtQuanty"));
-    FlexGrid* entries = child<FlexGrid>(invoice, "GridList_Input");
-    for (int i = 0; i < 6; ++i) {
-        child<QLineEdit>(invoice, "TxtQuanty")->setText(QString::number(i + 2));
-        clickCell(entries, rowWith(entries, 3, data.entries.at(i)), 0);
-    }
+    // The long client's job of six lines, on the invoice or the quotation screen.
+    const auto sixLines = [&](const char* command) {
+        QWidget* form = open(main, command, "InvoiceAndQuotation");
+        pick(child<QComboBox>(form, "CbnSearch"), kLongDocument,
+             child<QPushButton>(form, "BtnSearch"));
+        press(form, "BtnSearch");
+        child<QPlainTextEdit>(form, "TxtDescripProject")
+            ->setPlainText(QStringLiteral("COCINA INTEGRAL CON ALACENAS"));
+        pick(child<QComboBox>(form, "CbnImputs"), data.material,
+             child<QComboBox>(form, "CbnMeasure"));
+        pick(child<QComboBox>(form, "CbnMeasure"), data.measure,
+             child<QLineEdit>(form, "TxtQuanty"));
+        FlexGrid* entries = child<FlexGrid>(form, "GridList_Input");
+        for (int i = 0; i < 6; ++i) {
+            child<QLineEdit>(form, "TxtQuanty")->setText(QString::number(i + 2));
+            clickCell(entries, rowWith(entries, 3, data.entries.at(i)), 0);
+        }
+        return form;
+    };
+    QWidget* invoice = sixLines("invoice");
     shoot(out, QStringLiteral("invoice-six-lines"));
     press(invoice, "BtnExit");
+
+    // The same job quoted, then invoiced from the client's history.
+    QWidget* quotation = sixLines("quotation");
+    child<QLineEdit>(quotation, "TxtDaysEnd")->setText(QStringLiteral("12"));
+    press(quotation, "BtnCreate");
+    settle(2500); // the screen closes itself after the save
+    history = open(main, "ViewClients", "ViewClient");
+    clickCell(clients = child<FlexGrid>(history, "GridList"),
+              rowWith(child<FlexGrid>(history, "GridList"), 2, kLongDocument), 0);
+    FlexGrid* quotes = child<FlexGrid>(history, "GListCotizaciones");
+    clickCell(quotes, quotes->Rows() - 1, 1);
+    shoot(out, QStringLiteral("history-quotation-chosen"));
+    press(history, "BtnInvoiceQuote");
+    shoot(out, QStringLiteral("invoice-from-quotation"));
+    QWidget* loaded = main->openScreen(QStringLiteral("InvoiceAndQuotation"));
+    press(loaded, "BtnTodayPrices");
+    shoot(out, QStringLiteral("invoice-from-quotation-today"));
+    press(loaded, "BtnExit");
+    press(history, "BtnExit");
 
     QWidget* edit = open(main, "InputsUpdate", "List_PriceEdit");
     pick(child<QComboBox>(edit, "CbnProvider"), kLongProvider, child<QComboBox>(edit, "CbnImputs"));

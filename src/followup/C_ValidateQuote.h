@@ -1,5 +1,6 @@
 #pragma once
 
+#include "C_Project.h"
 #include "Database.h"
 #include "RecordArray.h"
 
@@ -12,7 +13,7 @@
 // from the sixteenth on.
 class C_ValidateQuote {
 public:
-    static constexpr int kValidDays = 15;
+    static constexpr int kValidDays = C_Project::kQuotationValidDays;
 
     // Marks every quotation not yet expired that is past its validity, in one statement. A
     // date that is not a calendar day written yyyy-MM-dd is left alone. While another counter

@@ -11,6 +11,7 @@
 #include "MasterScreenParts.h"
 #include "Pictures.h"
 #include "ProjectActions.h"
+#include "QuotationActions.h"
 #include "Screens.h"
 #include "Twips.h"
 
@@ -53,6 +54,10 @@ constexpr int kColDescription = 1;
 constexpr int kColState = 4;
 constexpr int kFieldNumber = 4;
 constexpr int kFieldProjectId = 5;
+constexpr int kFieldInvoiceNumber = 6;
+// The row of buttons under the quotations' grid.
+constexpr int kQuotationButtonHeight = 450;
+constexpr int kQuotationButtonGap = 60;
 // The document buttons over a history grid, right to left.
 constexpr int kDocumentButtonTop = 450;
 constexpr int kDocumentButtonHeight = kHistoryTop - 30 - kDocumentButtonTop;
@@ -150,6 +155,8 @@ void ViewClient::build() {
         if (third.buttons)
             addDocumentButtons(int(m_histories.size()) - 1, QString::fromLatin1(third.buttons),
                                left + thirdWidth);
+        if (history.kind == QStringLiteral("Cotización"))
+            addQuotationButtons(int(m_histories.size()) - 1, left, thirdWidth, historyHeight);
         left += thirdWidth + kThirdGap;
     }
 
@@ -212,6 +219,46 @@ void ViewClient::addDocumentButtons(int which, const QString& suffix, int right)
     // The keyboard goes from the grid to its buttons, in the order they read.
     QWidget* previous = grid;
     for (QPushButton* button : history.buttons) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void ViewClient::addQuotationButtons(int which, int left, int width, int height) {
+    History& history = m_histories[which];
+    const int gridHeight = height - kQuotationButtonHeight - kQuotationButtonGap;
+    const int top = kHistoryTop + gridHeight + kQuotationButtonGap;
+    place(history.grid, left, kHistoryTop, width, gridHeight);
+    place(history.strip, left, kHistoryTop, width, gridHeight);
+    struct Action {
+        const char* name;
+        const char* caption;
+        bool (*act)(const ProjectActions::Listed&, QWidget*);
+    };
+    const Action actions[] = {
+        {"BtnInvoiceQuote", "FACTURAR COTIZACIÓN", QuotationActions::invoice},
+        {"BtnRequote", "RECOTIZAR", QuotationActions::requote},
+    };
+    const int buttonWidth = (width - kQuotationButtonGap) / 2;
+    QWidget* previous = history.grid;
+    if (!history.buttons.isEmpty())
+        previous = history.buttons.last();
+    for (const Action& action : actions) {
+        QPushButton* button = FormParts::button(QString::fromLatin1(action.name),
+                                                QString::fromUtf8(action.caption), m_description);
+        place(button, left, top, buttonWidth, kQuotationButtonHeight);
+        left += buttonWidth + kQuotationButtonGap;
+        button->setEnabled(false);
+        button->setToolTip(QStringLiteral("Elija primero una cotización de la lista"));
+        const auto act = action.act;
+        const bool requote = act == QuotationActions::requote;
+        connect(button, &QPushButton::clicked, this, [this, which, act, requote] {
+            const std::optional<ProjectActions::Listed> quotation = chosen(m_histories[which]);
+            // A new quotation joins the list at once.
+            if (quotation && act(*quotation, this) && requote && m_shownClient != 0)
+                showHistory(m_histories[which], m_shownClient);
+        });
+        history.buttons.append(button);
         setTabOrder(previous, button);
         previous = button;
     }
@@ -286,6 +333,7 @@ void ViewClient::GridList_Click(int row) {
     m_heading->setText(QStringLiteral("Historial del Cliente:   ") + m_clients->TextMatrix(row, 0));
     // The row's own client, even when another client shares its name or document number.
     const qint64 clientId = m_clientIds.at(row - 1);
+    m_shownClient = clientId;
     for (History& history : m_histories)
         showHistory(history, clientId);
 }
@@ -337,6 +385,20 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
     };
     for (const StateColour& state : states)
         GridPaint::PaintText(grid, kColState, state.colour, QString::fromLatin1(state.state));
+    // A quotation invoiced says by which invoice.
+    for (qint64 r = 0; quotations && r < rows; ++r) {
+        if (found->value(kFieldInvoiceNumber, r).isNull())
+            continue;
+        grid.setTextMatrix(
+            int(r) + 1, kColState,
+            QStringLiteral("Facturada N° %1").arg(found->number(kFieldInvoiceNumber, r)));
+        grid.setRow(int(r) + 1);
+        grid.setCol(kColState);
+        grid.setCellForeColor(GridPaint::kStateGood);
+        grid.setCellAlignment(Qt::AlignCenter);
+    }
+    if (quotations)
+        fitColumns(grid);
 }
 
 void ViewClient::BtnExit_Click() {

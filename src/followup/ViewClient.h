@@ -48,6 +48,9 @@ private:
     // `which`, named "BtnDocuments", "BtnPrint" and "BtnOpen" followed by `suffix`; the grid's
     // rows are chosen one at a time.
     void addDocumentButtons(int which, const QString& suffix, int right);
+    // "FACTURAR COTIZACIÓN" and "RECOTIZAR" in a row under the quotations' grid (it gives up
+    // the row's height), acting on the quotation chosen in it.
+    void addQuotationButtons(int which, int left, int width, int height);
     // The project chosen in the history's grid; none while no row is chosen.
     std::optional<ProjectActions::Listed> chosen(const History& history) const;
     // The buttons act only while a project is chosen.
@@ -59,6 +62,8 @@ private:
     QLabel* m_heading = nullptr;
     QVector<History> m_histories;
 
+    // The client whose history is shown; 0 while none.
+    qint64 m_shownClient = 0;
     // The Client.Id of every row of the clients grid, row 1 first.
     QVector<qint64> m_clientIds;
 };

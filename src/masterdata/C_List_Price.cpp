@@ -104,9 +104,11 @@ const QString kProviderFilter = QStringLiteral("WHERE ") + kProviderCondition;
 
 std::optional<RecordArray> C_List_Price::Charge_List_View_sale(qint64 IndexInputs,
                                                                qint64 IndexMeasure) const {
-    return Db::rowFetch(
-        data(), {kEntryColumns + kEntryJoin + kSaleFilter + kOrder, {IndexInputs, IndexMeasure}},
-        {kNoEntry});
+    return Db::rowFetch(data(),
+                        {kEntryColumns + QStringLiteral(", Suppliers_List_Prices.Id") + kEntryJoin +
+                             kSaleFilter + kOrder,
+                         {IndexInputs, IndexMeasure}},
+                        {kNoEntry});
 }
 
 qint64 C_List_Price::Q_Charge_List_View_sale(qint64 IndexInputs, qint64 IndexMeasure) const {

@@ -29,7 +29,8 @@ public:
     qint64 Q_Measure(qint64 IndexInputs) const;
 
     // Entry view of every provider's entries for a material and measure: provider name,
-    // material, measure, description, price, Id_Provider, Id_TC_Inputs, Id_TC_Measure.
+    // material, measure, description, price, Id_Provider, Id_TC_Inputs, Id_TC_Measure, and the
+    // entry's own Id.
     std::optional<RecordArray> Charge_List_View_sale(qint64 IndexInputs, qint64 IndexMeasure) const;
     qint64 Q_Charge_List_View_sale(qint64 IndexInputs, qint64 IndexMeasure) const;
 

@@ -72,9 +72,12 @@ Db::Statement insertProject(const C_Project::Header& header) {
 
 Db::Statement insertLine(qint64 Id_Project, const QString& kind, const C_Project::Line& line) {
     return {QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
-                           "Measure, Quantity, VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           "Measure, Quantity, VR_Unit, VR_Total, Id_Price_List) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {Id_Project, kind, line.Description, line.Measure, line.Quantity, line.VR_Unit,
-             line.VR_Total}};
+             line.VR_Total,
+             line.Id_Price_List ? QVariant(*line.Id_Price_List)
+                                : QVariant(QMetaType::fromType<qint64>())}};
 }
 
 // An amount past the program's one limit is never stored.
@@ -98,6 +101,44 @@ bool refuseInvalidDate(const QDate& date) {
     return true;
 }
 
+// Marks the quotation invoiced by the invoice `invoiceId` inside the invoice's save. The
+// update itself is the guard: it changes the quotation only while no invoice has it (and, when
+// its lines were not priced again, while it has not expired), so of two counters invoicing it
+// at once the second finds it taken once the first commits. Empty when marked, else why not
+// (the transaction is then left uncommitted). After a failed statement the commit reports it.
+QString markInvoiced(Db::WriteTransaction& transaction, const C_Project::FromQuotation& from,
+                     qint64 invoiceId) {
+    const QDate today = QDate::currentDate();
+    const QString notExpired =
+        from.repriced ? QString()
+                      : QStringLiteral(" AND Project.State_Project IS DISTINCT FROM 'Expiro'"
+                                       " AND Project.CreateDate >= ?");
+    QVariantList values{invoiceId, from.Id};
+    if (!from.repriced)
+        values << Dates::toStored(today.addDays(-C_Project::kQuotationValidDays));
+    const std::optional<RecordArray> marked =
+        transaction.select({QStringLiteral("UPDATE Project SET Id_Invoice = ? WHERE Project.Id = ?"
+                                           " AND Project.CampoType_Operator = 'Cotización'"
+                                           " AND Project.Id_Invoice IS NULL") +
+                                notExpired + QStringLiteral(" RETURNING Project.Id"),
+                            values});
+    if (!marked || !marked->isEmpty())
+        return {};
+    const std::optional<RecordArray> quotation = transaction.select(
+        {QStringLiteral("SELECT Quotation.Id_Operator, Invoice.Id_Operator"
+                        " FROM Project Quotation LEFT JOIN Project Invoice"
+                        " ON Invoice.Id = Quotation.Id_Invoice WHERE Quotation.Id = ?"
+                        " AND Quotation.CampoType_Operator = 'Cotización'"),
+         {from.Id}});
+    if (!quotation || quotation->isEmpty())
+        return QStringLiteral("La cotización ya no está en la base de datos; no se guardó nada.");
+    const qint64 number = quotation->number(0, 0);
+    if (!quotation->value(1, 0).isNull())
+        return C_Project::invoicedText(number, quotation->number(1, 0)) +
+               QStringLiteral(" No se guardó nada.");
+    return C_Project::expiredText(number);
+}
+
 } // namespace
 
 const QString C_Project::kMissingClient = QStringLiteral("(cliente eliminado)");
@@ -106,6 +147,22 @@ const QString C_Project::kClientGone =
                    "guardó; busque el cliente de nuevo.");
 const QString C_Project::kNotOpen =
     QStringLiteral("La factura ya no está abierta: otra conciliación la cerró. No se guardó nada.");
+
+bool C_Project::quotationExpired(const QString& state, const QDate& stored, const QDate& today) {
+    return state == QStringLiteral("Expiro") || !stored.isValid() ||
+           stored < today.addDays(-kQuotationValidDays);
+}
+
+QString C_Project::invoicedText(qint64 quotation, qint64 invoice) {
+    return QStringLiteral("La cotización N° %1 ya fue facturada en la factura N° %2.")
+        .arg(quotation)
+        .arg(invoice);
+}
+
+QString C_Project::expiredText(qint64 quotation) {
+    return QStringLiteral("La cotización N° %1 expiró: factúrela a PRECIOS DE HOY o recotícela.")
+        .arg(quotation);
+}
 
 QString C_Project::stateForKind(const QString& kind) {
     if (kind == QStringLiteral("Factura"))
@@ -234,7 +291,8 @@ std::optional<RecordArray> C_Project::SearchProjectClient(qint64 Id_Client,
                                                           const QString& TypeOperative) const {
     const QString columns = QStringLiteral(
         "SELECT Project.Description, Project.CreateDate, Project.VR_Total, Project.State_Project,"
-        " Project.Id_Operator, Project.Id");
+        " Project.Id_Operator, Project.Id, (SELECT Invoice.Id_Operator FROM Project Invoice"
+        " WHERE Invoice.Id = Project.Id_Invoice)");
     const QString order = QStringLiteral(" ORDER BY Project.Id");
     if (TypeOperative == kAll)
         return fetch(columns + kClientProjects + order, {Id_Client});
@@ -263,12 +321,14 @@ qint64 C_Project::Next_Number(const QString& Type_operator) const {
                  {Type_operator, Type_operator});
 }
 
-std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
-                                                        const QVector<Line>& lines) const {
+std::optional<C_Project::Saved>
+C_Project::Save_Project(const Header& header, const QVector<Line>& lines,
+                        const std::optional<FromQuotation>& from) const {
     if (refuseInvalidDate(header.CreateDate) || refuseWithoutUser(header.Id_User) ||
         refuseBeyondLimit(header, lines))
         return std::nullopt;
     bool clientGone = false;
+    QString quotationRefused;
     std::optional<qint64> id;
     Header numbered = header;
     QString result;
@@ -299,8 +359,16 @@ std::optional<C_Project::Saved> C_Project::Save_Project(const Header& header,
             id = transaction.insert(insertProject(numbered));
             for (const Line& line : lines)
                 transaction.exec(insertLine(id.value_or(0), header.CampoType_Operator, line));
-            result = transaction.commit();
+            if (from && id)
+                quotationRefused = markInvoiced(transaction, *from, *id);
+            if (quotationRefused.isEmpty())
+                result = transaction.commit();
         }
+    }
+    if (!quotationRefused.isEmpty()) {
+        Messages::show(quotationRefused, Messages::Icon::Warning, Messages::Buttons::Ok,
+                       QStringLiteral("Error"));
+        return std::nullopt;
     }
     if (clientGone) {
         Messages::show(kClientGone, Messages::Icon::Warning, Messages::Buttons::Ok,

@@ -38,7 +38,24 @@ public:
         qint64 Quantity = 0;
         qint64 VR_Unit = 0;
         qint64 VR_Total = 0;
+        // The price-list entry the line was priced from; none for a line of an older version
+        // and for the minimum sale's placeholder.
+        std::optional<qint64> Id_Price_List = std::nullopt;
     };
+    // The quotation an invoice is made from: the invoice's save marks it invoiced.
+    struct FromQuotation {
+        qint64 Id = 0;         // the quotation's own Project.Id
+        bool repriced = false; // its lines were priced again at today's prices
+    };
+    // How many days a quotation stays valid: it is valid on the fifteenth day after the day it
+    // was stored and expired from the sixteenth on.
+    static constexpr int kQuotationValidDays = 15;
+    // Whether a quotation stored on `stored` in the state `state` has expired by `today`.
+    static bool quotationExpired(const QString& state, const QDate& stored, const QDate& today);
+    // What a quotation's invoicing was refused for: already invoiced by that invoice number, or
+    // expired and not priced again; or no longer a stored quotation (0).
+    static QString invoicedText(qint64 quotation, qint64 invoice);
+    static QString expiredText(qint64 quotation);
     // What reconciling one line writes: the provider's invoice number as typed, what the
     // provider charged and the line's invoiced value less that.
     struct Reconciliation {
@@ -95,8 +112,8 @@ public:
                                  qint64 Vr_FactProvider, qint64 Winner_Loser) const;
 
     // One client's projects of a kind, or of every kind for "All": Description, CreateDate
-    // (ISO text), VR_Total, State_Project, then the number (Id_Operator) and the row's own
-    // Project.Id.
+    // (ISO text), VR_Total, State_Project, then the number (Id_Operator), the row's own
+    // Project.Id and, for a quotation invoiced, its invoice's number (else none).
     std::optional<RecordArray> SearchProjectClient(qint64 Id_Client,
                                                    const QString& TypeOperative) const;
     qint64 Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const;
@@ -118,7 +135,12 @@ public:
     // Project.Id and that number come back. Nothing is stored, the number is given back and
     // nullopt comes back (after a report) when any part fails, no user is logged in or the
     // client no longer exists (deleted by another counter after the screen searched it).
-    std::optional<Saved> Save_Project(const Header& header, const QVector<Line>& lines) const;
+    // An invoice made from a quotation (`from`) also marks the quotation invoiced by it, in the
+    // same transaction and only while the quotation is not invoiced yet (another counter may
+    // invoice it at the same moment) and, unless its lines were priced again, not expired; a
+    // refused save stores nothing and says why, naming the invoice that has it.
+    std::optional<Saved> Save_Project(const Header& header, const QVector<Line>& lines,
+                                      const std::optional<FromQuotation>& from = {}) const;
     // Writes the reconciliation of every line of a project and closes it ("Cancelado") in one
     // transaction. The project must still be an open invoice ("inicial"; `notOpen` tells when
     // it was refused for that) and the lines exactly its lines; otherwise nothing is written.

@@ -18,6 +18,7 @@
 #include "MasterScreenParts.h"
 #include "Messages.h"
 #include "Pictures.h"
+#include "QuotationInvoicing.h"
 #include "Screens.h"
 #include "TextLimits.h"
 #include "Twips.h"
@@ -41,6 +42,7 @@ const QString kNotSaved = QStringLiteral("No guardo revisar insercion a la BD!")
 const QString kInformation = QStringLiteral("Información!");
 const QString kAdd = QStringLiteral("INGRESAR");
 const QString kDelete = QStringLiteral("ELIMINAR");
+constexpr int kColQuantity = 3;
 constexpr qint64 kMaxDays = 9999;
 
 // The form and its blocks, in twips, from top to bottom: the search bar with the two buttons
@@ -63,6 +65,15 @@ constexpr int kOperativeHeight = 3720;
 constexpr int kFooterTop = 9300;
 constexpr int kFooterHeight = 660;
 constexpr int kSaveWidth = 2970;
+// The quotation an invoice is made from, left of the status line in invoice mode: caption,
+// number, "CARGAR" and "PRECIOS DE HOY".
+constexpr int kQuotationCaptionWidth = 1750;
+constexpr int kQuotationFieldWidth = 1100;
+constexpr int kLoadWidth = 1100;
+constexpr int kTodayPricesWidth = 1950;
+constexpr int kFooterGap = 90;
+constexpr int kQuotationWidth =
+    kQuotationCaptionWidth + kQuotationFieldWidth + kLoadWidth + kTodayPricesWidth + 4 * kFooterGap;
 constexpr int kFieldHeight = 405;
 constexpr int kListHeight = 450;
 
@@ -170,6 +181,33 @@ void InvoiceAndQuotation::build() {
     buildCapture();
     buildOperative();
 
+    m_quotationCaption =
+        fieldCaption(QStringLiteral("LblQuotation"), QStringLiteral("COTIZACIÓN N°"), this);
+    m_quotationCaption->setFont(FormParts::verdana(9, FormParts::Bold));
+    place(m_quotationCaption, kMargin, kFooterTop, kQuotationCaptionWidth, kFooterHeight);
+    m_quotation = FormParts::field(QStringLiteral("TxtQuotation"), this, true);
+    m_quotation->setMaxLength(9);
+    m_quotation->setToolTip(QStringLiteral("Número de la cotización que se va a facturar"));
+    Fields::keepNumeric(m_quotation);
+    int left = kMargin + kQuotationCaptionWidth + kFooterGap;
+    place(m_quotation, left, kFooterTop + (kFooterHeight - kFieldHeight) / 2, kQuotationFieldWidth,
+          kFieldHeight);
+    left += kQuotationFieldWidth + kFooterGap;
+    m_loadQuotation =
+        FormParts::button(QStringLiteral("BtnLoadQuotation"), QStringLiteral("CARGAR"), this);
+    place(m_loadQuotation, left, kFooterTop, kLoadWidth, kFooterHeight);
+    left += kLoadWidth + kFooterGap;
+    m_todayPrices =
+        FormParts::button(QStringLiteral("BtnTodayPrices"), QStringLiteral("PRECIOS DE HOY"), this);
+    m_todayPrices->setToolTip(QStringLiteral("Vuelve a tomar el precio de cada línea de la lista "
+                                             "de precios de hoy"));
+    place(m_todayPrices, left, kFooterTop, kTodayPricesWidth, kFooterHeight);
+    connect(m_loadQuotation, &QPushButton::clicked, this,
+            &InvoiceAndQuotation::BtnLoadQuotation_Click);
+    connect(m_quotation, &QLineEdit::returnPressed, this,
+            &InvoiceAndQuotation::BtnLoadQuotation_Click);
+    connect(m_todayPrices, &QPushButton::clicked, this, &InvoiceAndQuotation::BtnTodayPrices_Click);
+
     m_help = HelpLabels::makeMessageStrip(this);
     place(m_help, kMargin, kFooterTop, kFullWidth - kSaveWidth - 150, kFooterHeight);
     m_create = FormParts::button(QStringLiteral("BtnCreate"), QString(), this, true);
@@ -201,6 +239,9 @@ void InvoiceAndQuotation::build() {
                         m_days,
                         m_deposit,
                         m_create,
+                        m_quotation,
+                        m_loadQuotation,
+                        m_todayPrices,
                         m_createClient,
                         m_exit};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -366,10 +407,15 @@ void InvoiceAndQuotation::buildOperative() {
     m_balance = valueLabel(QStringLiteral("LblValue_Sald"), m_payments);
     place(m_balance, 0, 1900, kColumnWidth, kFieldHeight);
 
-    connect(m_lineGrid, &FlexGrid::Click, this,
-            [this](int row, int) { GridList_Operative_Click(row); });
-    connect(m_lineGrid, &FlexGrid::Activated, this,
-            [this](int row, int) { GridList_Operative_Click(row); });
+    // A click on a line's quantity with a new quantity typed changes it; any other click on a
+    // line offers to delete it.
+    const auto lineClicked = [this](int row, int col) {
+        if (col == kColQuantity && !m_quantity->text().isEmpty() && changeQuantity(row))
+            return;
+        GridList_Operative_Click(row);
+    };
+    connect(m_lineGrid, &FlexGrid::Click, this, lineClicked);
+    connect(m_lineGrid, &FlexGrid::Activated, this, lineClicked);
     // A deposit above the total is refused as it is typed; the balance is never negative.
     Fields::keepAmount(m_deposit, [this](qint64 deposit) {
         return deposit > m_draft.totals().value_or(InvoiceTotals{}).total ? depositAboveTotal()
@@ -409,6 +455,14 @@ void InvoiceAndQuotation::Form_Load() {
 
 void InvoiceAndQuotation::setGType_operation(const QString& kind) {
     m_draft.kind = kind;
+    // A quotation is invoiced on the invoice screen only; the status line then starts after it.
+    const bool invoice = m_draft.isInvoice();
+    for (QWidget* part : std::initializer_list<QWidget*>{m_quotationCaption, m_quotation,
+                                                         m_loadQuotation, m_todayPrices})
+        part->setVisible(invoice);
+    const int helpLeft = invoice ? kMargin + kQuotationWidth : kMargin;
+    place(m_help, helpLeft, kFooterTop, kWidth - kMargin - kSaveWidth - 150 - helpLeft,
+          kFooterHeight);
     // The number proposed follows the kind when the screen switches with a client loaded.
     if (m_draft.client.id != 0)
         m_number->setText(QString::number(C_Project().Next_Number(kind)));
@@ -428,17 +482,24 @@ void InvoiceAndQuotation::BtnSearch_Click() {
     const std::optional<SaleClient> client = m_bar->load();
     if (!client)
         return; // reported; the client loaded before stays the one shown and billed
-    m_draft.client = *client;
-    m_document->setText(client->document);
-    m_typeDocument->setText(client->typeName);
-    m_address->setText(client->address);
-    m_phone->setText(client->phone);
-    m_email->setText(client->email);
-    m_observations->setPlainText(client->observations);
+    // Another client's invoice is no longer the invoice of the quotation loaded before.
+    m_draft.quotationId = 0;
+    m_draft.quotationNumber = 0;
+    showClient(*client);
+}
+
+void InvoiceAndQuotation::showClient(const SaleClient& client) {
+    m_draft.client = client;
+    m_document->setText(client.document);
+    m_typeDocument->setText(client.typeName);
+    m_address->setText(client.address);
+    m_phone->setText(client.phone);
+    m_email->setText(client.email);
+    m_observations->setPlainText(client.observations);
     // Long texts show from their start.
     for (QLineEdit* field : {m_document, m_typeDocument, m_address, m_phone, m_email})
         field->setCursorPosition(0);
-    m_info->setText(QStringLiteral("INFORMACIÓN PRINCIPAL DE ") + client->name);
+    m_info->setText(QStringLiteral("INFORMACIÓN PRINCIPAL DE ") + client.name);
 
     for (QWidget* shown : std::initializer_list<QWidget*>{m_body, m_capture, m_description,
                                                           m_captureTitle, m_descripTitle})
@@ -498,8 +559,8 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
         for (int col = 0; col < 5; ++col)
             m_inputGrid->setTextMatrix(row + 1, col, view->text(col, row));
         m_inputGrid->setTextMatrix(row + 1, 5, kAdd);
-        m_entries.append(
-            {view->text(3, row), view->text(2, row), Amounts::stored(view->text(4, row))});
+        m_entries.append({view->text(3, row), view->text(2, row),
+                          Amounts::stored(view->text(4, row)), view->number(8, row)});
     }
     m_inputGrid->setColAlignment(4, Qt::AlignCenter);
     paintGrid(*m_inputGrid, kAdd);
@@ -536,7 +597,8 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     }
     // The amounts first: a line whose totals cannot be computed is not added.
     QVector<InvoiceLine> lines = m_draft.lines;
-    lines.append({entry.description, entry.measure, *entry.price, *quantity, *total});
+    lines.append(
+        {entry.description, entry.measure, *entry.price, *quantity, *total, false, entry.id});
     if (!Sum_Values(lines))
         return;
 
@@ -694,6 +756,11 @@ void InvoiceAndQuotation::BtnCreate_Click() {
         refuse(depositAboveTotal());
         return;
     }
+    if (m_draft.isInvoice() && m_draft.quotationId != 0 && m_draft.quotationExpired &&
+        !m_draft.repriced) {
+        refuse(C_Project::expiredText(m_draft.quotationNumber));
+        return;
+    }
     if (m_draft.kind == kInvoice)
         G_Factura();
     else if (m_draft.kind == kQuotation)
@@ -792,4 +859,165 @@ void InvoiceAndQuotation::succeed(const QString& text) {
 void InvoiceAndQuotation::tooLarge() {
     Messages::show(Amounts::tooLargeText(), Messages::Icon::Warning, Messages::Buttons::Ok,
                    kInformation);
+}
+
+bool InvoiceAndQuotation::changeQuantity(int row) {
+    if (row < 1 || row > m_draft.lines.size() || m_draft.lines.at(row - 1).deleted)
+        return false;
+    const std::optional<qint64> quantity = Amounts::typed(m_quantity->text());
+    if (!quantity || *quantity < 1) {
+        Messages::show(QStringLiteral("La cantidad debe ser un número entero mayor que cero!"),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+        m_quantity->setFocus();
+        return true;
+    }
+    QVector<InvoiceLine> lines = m_draft.lines;
+    InvoiceLine& line = lines[row - 1];
+    const std::optional<qint64> total = InvoiceMath::lineTotal(*quantity, line.unitPrice);
+    if (!total) {
+        tooLarge();
+        return true;
+    }
+    line.quantity = *quantity;
+    line.total = *total;
+    if (Sum_Values(lines))
+        showLines();
+    return true;
+}
+
+void InvoiceAndQuotation::showLines() {
+    m_lineGrid->setRedraw(false);
+    m_lineGrid->setRows(int(m_draft.lines.size()) + 1);
+    for (int i = 0; i < m_draft.lines.size(); ++i) {
+        const InvoiceLine& line = m_draft.lines.at(i);
+        const int row = i + 1;
+        const QString cells[] = {line.description,
+                                 line.measure,
+                                 QString::number(line.unitPrice),
+                                 QString::number(line.quantity),
+                                 QString::number(line.total),
+                                 kDelete};
+        for (int col = 0; col < 6; ++col)
+            m_lineGrid->setTextMatrix(row, col, line.deleted && col < 5 ? QString() : cells[col]);
+    }
+    m_lineGrid->setRedraw(true);
+    paintGrid(*m_lineGrid, kDelete);
+    // A line that kept its quoted price because its entry left the price list.
+    for (int i = 0; i < m_draft.lines.size(); ++i) {
+        const InvoiceLine& line = m_draft.lines.at(i);
+        if (!line.entryGone || line.deleted)
+            continue;
+        m_lineGrid->setRow(i + 1);
+        for (int col = 0; col < 5; ++col) {
+            m_lineGrid->setCol(col);
+            m_lineGrid->setCellForeColor(GridPaint::kStateBad);
+        }
+    }
+}
+
+bool InvoiceAndQuotation::loadQuotation(qint64 quotationId) {
+    if (!m_draft.isInvoice())
+        return false;
+    // Lines of a project already stored are no work to lose: the quotation starts a new one.
+    if (!m_stored && m_draft.liveLines() > 0 &&
+        Messages::show(QStringLiteral("La factura en pantalla tiene materiales. ¿Reemplazarlos "
+                                      "por los de la cotización?"),
+                       Messages::Icon::Question, Messages::Buttons::YesNo,
+                       QStringLiteral("Confirmacion")) != Messages::Answer::Yes)
+        return false;
+    QString refusal;
+    const std::optional<QuotationInvoicing::Quotation> quotation =
+        QuotationInvoicing::load(quotationId, &refusal);
+    if (!quotation) {
+        if (!refusal.isEmpty())
+            Messages::show(refusal, Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+        return false;
+    }
+    if (quotation->invoiceNumber != 0) {
+        Messages::show(C_Project::invoicedText(quotation->number, quotation->invoiceNumber),
+                       Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+        return false;
+    }
+    const std::optional<BillingValues> values = InvoiceMath::readBillingValues();
+    if (!values)
+        return false;
+    InvoiceDraft draft = QuotationInvoicing::invoiceDraft(*quotation, *values, m_draft.date);
+    if (!draft.totals()) {
+        tooLarge();
+        return false;
+    }
+    m_draft = draft;
+    if (m_stored) {
+        m_timer->stop();
+        m_print->hide();
+        m_stored = false;
+    }
+    showClient(quotation->client);
+    m_descripProject->setPlainText(quotation->description);
+    m_days->setText(m_draft.daysText);
+    (m_draft.requiresIva ? m_ivaYes : m_ivaNo)->setChecked(true);
+    m_quotation->setText(QString::number(quotation->number));
+    m_deposit->clear();
+    m_balance->clear();
+    m_depositTyped = false;
+    m_draft.deposit = 0;
+    showLines();
+    showTotals();
+    m_operative->show();
+    m_create->show();
+    if (m_draft.quotationExpired)
+        refuse(C_Project::expiredText(quotation->number));
+    else
+        succeed(QStringLiteral("Cotización N° %1 cargada.").arg(quotation->number));
+    m_unsaved->remember();
+    return true;
+}
+
+void InvoiceAndQuotation::BtnLoadQuotation_Click() {
+    const std::optional<qint64> number = Amounts::typed(m_quotation->text());
+    if (!number || *number < 1) {
+        Fields::markEmpty(m_quotation, Fields::kEmptyRed);
+        refuse(QStringLiteral("Escriba el número de la cotización que va a facturar."));
+        return;
+    }
+    Fields::markFilled(m_quotation);
+    QString refusal;
+    const std::optional<qint64> id = QuotationInvoicing::idOfNumber(*number, &refusal);
+    if (!id) {
+        if (!refusal.isEmpty())
+            refuse(refusal);
+        return;
+    }
+    loadQuotation(*id);
+}
+
+void InvoiceAndQuotation::BtnTodayPrices_Click() {
+    if (m_draft.liveLines() == 0) {
+        refuse(QStringLiteral("No hay materiales que volver a precio."));
+        return;
+    }
+    QVector<InvoiceLine> lines = m_draft.lines;
+    bool large = false;
+    const std::optional<int> gone = QuotationInvoicing::reprice(lines, &large);
+    if (!gone) {
+        if (large)
+            tooLarge();
+        return;
+    }
+    if (!Sum_Values(lines))
+        return;
+    m_draft.repriced = true;
+    showLines();
+    if (*gone == 0) {
+        succeed(QStringLiteral("Cada material tiene el precio de hoy."));
+        return;
+    }
+    const QString text =
+        *gone == 1 ? QStringLiteral("Un material ya no está en la lista de precios y conserva su "
+                                    "precio cotizado (en rojo).")
+                   : QStringLiteral("%1 materiales ya no están en la lista de precios y conservan "
+                                    "su precio cotizado (en rojo).")
+                         .arg(*gone);
+    Messages::show(text, Messages::Icon::Warning, Messages::Buttons::Ok, kInformation);
+    refuse(text);
 }

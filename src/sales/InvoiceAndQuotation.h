@@ -33,6 +33,12 @@ public:
     QString GType_operation() const { return m_draft.kind; }
     void setGType_operation(const QString& kind);
 
+    // In invoice mode, loads the stored quotation (its own Project.Id) to be invoiced: its
+    // client, description, days and lines, totalled with today's billing values. Refused with a
+    // message (false) for a quotation already invoiced, one no longer stored, or when the clerk
+    // keeps the lines already on the screen.
+    bool loadQuotation(qint64 quotationId);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -64,6 +70,14 @@ private:
     void TimerEnd_Timer();
     void BtnPrint_Click();
     void BtnExit_Click();
+    void BtnLoadQuotation_Click();
+    void BtnTodayPrices_Click();
+    // A click on a line's quantity with a new quantity typed changes it.
+    bool changeQuantity(int row);
+    // The lines grid anew from the draft: deleted lines stay as empty rows, and a line whose
+    // price-list entry is gone shows in red.
+    void showLines();
+    void showClient(const SaleClient& client);
 
     void showTotals();
     void showBalance();
@@ -80,6 +94,7 @@ private:
         QString description;
         QString measure;
         std::optional<qint64> price; // none for a price that is no whole number
+        qint64 id = 0;               // Suppliers_List_Prices.Id
     };
 
     InvoiceDraft m_draft;
@@ -137,6 +152,13 @@ private:
     QLabel* m_suggested = nullptr;
     QLineEdit* m_deposit = nullptr;
     QLabel* m_balance = nullptr;
+
+    // The invoice made from a quotation: its number, loaded by "CARGAR", and its lines priced
+    // again by "PRECIOS DE HOY"; shown in invoice mode only.
+    QLabel* m_quotationCaption = nullptr;
+    QLineEdit* m_quotation = nullptr;
+    QPushButton* m_loadQuotation = nullptr;
+    QPushButton* m_todayPrices = nullptr;
 
     QLabel* m_help = nullptr; // LblhelpGeneral
     QPushButton* m_create = nullptr;

@@ -123,7 +123,8 @@ QVector<C_Project::Line> lines(const InvoiceDraft& draft) {
     QVector<C_Project::Line> out;
     for (const InvoiceLine& line : draft.lines) {
         if (!line.deleted)
-            out.append({line.description, line.measure, line.quantity, line.unitPrice, line.total});
+            out.append({line.description, line.measure, line.quantity, line.unitPrice, line.total,
+                        line.priceListId});
     }
     return out;
 }
@@ -135,7 +136,10 @@ std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId) 
                        Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
         return std::nullopt;
     }
-    return C_Project().Save_Project(header(draft, userId), lines(draft));
+    std::optional<C_Project::FromQuotation> from;
+    if (draft.isInvoice() && draft.quotationId != 0)
+        from = C_Project::FromQuotation{draft.quotationId, draft.repriced};
+    return C_Project().Save_Project(header(draft, userId), lines(draft), from);
 }
 
 Documents::DocumentValues documentValues(const InvoiceDraft& draft, qint64 number) {

@@ -22,6 +22,10 @@ struct InvoiceLine {
     qint64 quantity = 0;
     qint64 total = 0;
     bool deleted = false; // its grid row stays, emptied; it is never stored
+    // The price-list entry it was priced from; none for a line read from an older version.
+    std::optional<qint64> priceListId = std::nullopt;
+    // Priced again from a quotation while its entry was gone: it keeps its quoted price.
+    bool entryGone = false;
 };
 
 // The three billing values as exact decimals: IVA in percent, labour and profit as factors of
@@ -74,6 +78,12 @@ struct InvoiceDraft {
     BillingValues values;
     bool requiresIva = false;
     qint64 deposit = 0;
+    // An invoice made from a stored quotation: the quotation's Project.Id and number (0 for
+    // none), whether it had expired when it was loaded, and whether its lines were priced again.
+    qint64 quotationId = 0;
+    qint64 quotationNumber = 0;
+    bool quotationExpired = false;
+    bool repriced = false;
 
     bool isInvoice() const { return kind == QStringLiteral("Factura"); }
     // Lines that were not deleted.
@@ -98,7 +108,8 @@ QVector<C_Project::Line> lines(const InvoiceDraft& draft);
 
 // Stores the project and its lines in one transaction (the number is assigned there);
 // nullopt after a report when nothing was stored. An invoice whose deposit is above its total
-// is not stored.
+// is not stored. An invoice made from a quotation marks the quotation invoiced in the same
+// transaction (see C_Project::Save_Project).
 std::optional<C_Project::Saved> store(const InvoiceDraft& draft, qint64 userId);
 
 // What the documents print: the draft under the number the save gave.

@@ -35,6 +35,11 @@ public:
     // Schema statements.
     // The identifier column of a table whose rows the database numbers ("Id" ...).
     virtual QString idColumn() const = 0;
+    // The type of a column that holds a whole number or another row's id.
+    virtual QString wholeNumber() const = 0;
+    // One row: how many columns of that name the table has (0 or 1), so that a migration that
+    // adds a column can run again on a database that has it. Names are the program's own.
+    virtual QString columnLook(const QString& table, const QString& column) const = 0;
     // The statement that takes the installation's lock, so that two programs never install or
     // upgrade the same database at once; empty where the write transaction already excludes
     // every other writer.

@@ -251,6 +251,12 @@ public:
     QString idColumn() const override {
         return QStringLiteral("Id INTEGER PRIMARY KEY AUTOINCREMENT");
     }
+    QString wholeNumber() const override { return QStringLiteral("INTEGER"); }
+    QString columnLook(const QString& table, const QString& column) const override {
+        return QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name = '%2' "
+                              "COLLATE NOCASE")
+            .arg(table, column);
+    }
     // The write transaction begins IMMEDIATE: it holds the file's one write lock.
     QString schemaLock() const override { return {}; }
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }

@@ -360,6 +360,25 @@ QVector<Migration> migrations() {
                        " Tax_Regime, Payment_Terms, Logo)"
                        " SELECT 1, '', '', '', '', '', '', '', '', '' WHERE NOT EXISTS"
                        " (SELECT Id FROM Workshop_Details WHERE Id = 1)")};
+    // Version 9: each project line remembers the price-list entry it was priced from (none for
+    // older lines and the minimum sale's placeholder), so that a quotation can be priced again;
+    // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
+    // A database that has a column already (the version run again) keeps it.
+    const auto version9 = [](Db::WriteTransaction& transaction) {
+        const Db::Dialect& sql = transaction.dialect();
+        const QString added[][2] = {
+            {QStringLiteral("Project_Detail"), QStringLiteral("Id_Price_List")},
+            {QStringLiteral("Project"), QStringLiteral("Id_Invoice")}};
+        for (const auto& [table, column] : added) {
+            const std::optional<RecordArray> found =
+                transaction.select({sql.columnLook(table, column), {}});
+            if (found && !found->isEmpty() && found->number(0, 0) == 0)
+                transaction.exec(
+                    {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 ").arg(table, column) +
+                         sql.wholeNumber(),
+                     {}});
+        }
+    };
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
@@ -367,7 +386,8 @@ QVector<Migration> migrations() {
             {5, statements(version5)},
             {kWholeAmountsVersion, makeAmountsWhole},
             {7, statements(version7)},
-            {8, statements(version8)}};
+            {8, statements(version8)},
+            {9, version9}};
 }
 
 int migrationsAfter(int fromVersion) {

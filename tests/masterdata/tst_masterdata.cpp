@@ -346,9 +346,13 @@ void TestMasterdata::saleViewListsEveryProvidersEntries() {
     QVERIFY(view);
     QCOMPARE(view->rowCount(), prices.Q_Charge_List_View_sale(0, 1));
     QCOMPARE(view->rowCount(), 2);
+    // Last, the entry's own Id: the line priced from it remembers it.
+    const QString entry =
+        program.value("SELECT Id FROM Suppliers_List_Prices WHERE Description = 'MDF 3MM ANDINO'")
+            .toString();
     QCOMPARE(rowTexts(*view, 0),
              (QStringList{"MADERAS ANDINAS", "TABLERO MDF", "3 MM 1.83 X 2.44 M", "MDF 3MM ANDINO",
-                          "52000", "1", "0", "1"}));
+                          "52000", "1", "0", "1", entry}));
     QCOMPARE(view->text(0, 1), QStringLiteral("FERRETERÍA CENTRAL"));
     // The plain join keeps an entry whose measure belongs to another material.
     QCOMPARE(prices.Charge_List_View_sale(1, 1)->rowCount(), prices.Q_Charge_List_View_sale(1, 1));
