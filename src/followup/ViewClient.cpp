@@ -1,4 +1,5 @@
 #include "ViewClient.h"
+#include "ViewCartera.h"
 
 #include "C_CRUD_client.h"
 #include "C_Project.h"
@@ -153,6 +154,13 @@ void ViewClient::build() {
         left += thirdWidth + kThirdGap;
     }
 
+    // The chosen client's statement, beside the heading.
+    QPushButton* statement = FormParts::button(QStringLiteral("BtnStatement"),
+                                               QStringLiteral("ESTADO DE CUENTA"), m_description);
+    place(statement, kPanelPad + panelInner - 2700, 30, 2700, kRow + 60);
+    connect(statement, &QPushButton::clicked, this,
+            [this] { ViewCartera::writeStatementOf(m_clientId); });
+
     connect(m_clients, &FlexGrid::Click, this, [this](int row, int) { GridList_Click(row); });
     connect(m_clients, &FlexGrid::Activated, this, [this](int row, int) { GridList_Click(row); });
     connect(exit, &QPushButton::clicked, this, &ViewClient::BtnExit_Click);
@@ -286,6 +294,7 @@ void ViewClient::GridList_Click(int row) {
     m_heading->setText(QStringLiteral("Historial del Cliente:   ") + m_clients->TextMatrix(row, 0));
     // The row's own client, even when another client shares its name or document number.
     const qint64 clientId = m_clientIds.at(row - 1);
+    m_clientId = clientId;
     for (History& history : m_histories)
         showHistory(history, clientId);
 }
@@ -325,6 +334,9 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
             history.listed.append({found->number(kFieldProjectId, r), history.document,
                                    found->number(kFieldNumber, r)});
     }
+    if (history.kind == QStringLiteral("Factura"))
+        ViewCartera::addDueColumn(grid, clientId, found ? found->rowCount() : 0,
+                                  [&](qint64 r) { return found->number(kFieldProjectId, r); });
     grid.setRedraw(true);
     fitColumns(grid);
     GridPaint::pvSetColors(grid, GridPaint::kBandEven, GridPaint::kBandOdd);

@@ -61,4 +61,6 @@ private:
 
     // The Client.Id of every row of the clients grid, row 1 first.
     QVector<qint64> m_clientIds;
+    // The client whose history is shown, for "ESTADO DE CUENTA"; 0 before the first.
+    qint64 m_clientId = 0;
 };
