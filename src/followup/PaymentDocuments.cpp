@@ -1,6 +1,8 @@
 #include "PaymentDocuments.h"
 
 #include "Amounts.h"
+#include "C_Workshop.h"
+#include "FormPagePdf.h"
 #include "ProgramFolder.h"
 #include "XlsxWorkbook.h"
 
@@ -14,7 +16,49 @@ Documents::DocumentResult failed(const QString& error) {
     return result;
 }
 
+// The receipt's page: the workshop's details as stored (the template's heading when it has
+// none), the cells of the workbook as values.
+Documents::FormPage receiptPage(const C_Payments::Receipt& receipt, const XlsxWorkbook& book) {
+    Documents::FormPage page;
+    const std::optional<WorkshopDetails> details = C_Workshop().SearchWorkshop();
+    for (const QString& line : Documents::headingLines(details.value_or(WorkshopDetails{}))) {
+        if (!line.isEmpty())
+            page.heading << line;
+    }
+    if (page.heading.isEmpty()) {
+        for (const char* cell : {"A1", "A2", "A3", "A4"})
+            page.heading << book.text(QString::fromLatin1(cell));
+    }
+    page.title = QStringLiteral("RECIBO DE CAJA N° %1").arg(receipt.number);
+    const auto money = [](qint64 amount) {
+        return amount == 0 ? QStringLiteral("$ 0")
+                           : QStringLiteral("$ ") + Amounts::display(amount);
+    };
+    page.values = {
+        {QStringLiteral("Fecha:"), receipt.date.toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("Recibimos de:"), receipt.clientName},
+        {QStringLiteral("C.C. / NIT:"), receipt.clientDocument},
+        {QStringLiteral("La suma de:"), money(receipt.amount)},
+        {QStringLiteral("Por concepto de:"),
+         QStringLiteral("pago de la factura No. %1").arg(receipt.invoiceNumber)},
+        {QStringLiteral("Valor total de la factura:"), money(receipt.invoiceTotal)},
+        {QStringLiteral("Forma de pago:"), receipt.method},
+        {QStringLiteral("Referencia:"), receipt.reference},
+        {QStringLiteral("Saldo pendiente de la factura:"), money(receipt.dueAfter)},
+    };
+    page.note = book.text(QStringLiteral("A20"));
+    page.signatures = {QStringLiteral("Recibido por el taller"),
+                       QStringLiteral("Entregado por el cliente")};
+    return page;
+}
+
 } // namespace
+
+QString receiptPdfPath(const QString& workbookPath) {
+    QString path = workbookPath;
+    path.chop(QStringLiteral(".XLSX").size());
+    return path + QStringLiteral(".pdf");
+}
 
 QString receiptFileName(qint64 number) {
     return QStringLiteral("RECIBO_%1.XLSX").arg(number);
@@ -52,7 +96,13 @@ Documents::DocumentResult writeReceipt(qint64 paymentId) {
                          .arg(receipt->userNick));
     else
         book.setText(QStringLiteral("A20"), QStringLiteral("Atendió: ") + receipt->userNick);
-    return Documents::save(book, kReceiptFolder, receiptFileName(receipt->number));
+    const Documents::DocumentResult saved =
+        Documents::save(book, kReceiptFolder, receiptFileName(receipt->number));
+    if (!saved.ok())
+        return saved;
+    const Documents::DocumentResult pdf =
+        Documents::writeFormPdf(receiptPage(*receipt, book), receiptPdfPath(saved.path));
+    return pdf.ok() ? saved : pdf;
 }
 
 Documents::DocumentResult writeStatement(qint64 clientId, const QDate& day) {

@@ -19,7 +19,11 @@ QString receiptFileName(qint64 number);
 // ESTADO_CUENTA_<client id>_<yyyyMMdd>.XLSX
 QString statementFileName(qint64 clientId, const QDate& day);
 
-// The receipt of a stored payment, read back from its rows.
+// The PDF drawn beside a receipt's workbook: RECIBO_<n>.pdf.
+QString receiptPdfPath(const QString& workbookPath);
+
+// The receipt of a stored payment, read back from its rows: the workbook, then its PDF. The
+// result names the workbook; an error says which of the two failed.
 Documents::DocumentResult writeReceipt(qint64 paymentId);
 
 // One client's statement on `day`: every invoice with its deposit, payments and amount due,

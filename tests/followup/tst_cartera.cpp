@@ -93,8 +93,8 @@ void TestCartera::registerPayment_data() {
     QTest::newRow("full") << invoice << qint64(500000) << cash << 0 << QString() << qint64(0);
     QTest::newRow("partial") << invoice << qint64(200000) << QStringLiteral("Transferencia") << 0
                              << QString() << qint64(300000);
-    QTest::newRow("over the amount due") << invoice << qint64(500001) << cash << 0
-                                         << C_Payments::aboveDueText(500000) << qint64(500000);
+    QTest::newRow("over the amount due")
+        << invoice << qint64(500001) << cash << 0 << QStringLiteral("ABOVE") << qint64(500000);
     QTest::newRow("zero") << invoice << qint64(0) << cash << 0 << C_Payments::kNotPositive
                           << qint64(500000);
     QTest::newRow("negative") << invoice << qint64(-1000) << cash << 0 << C_Payments::kNotPositive
@@ -378,6 +378,10 @@ void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     QCOMPARE(cells.cell("G16").text, QStringLiteral("Cheque"));
     QCOMPARE(cells.cell("G17").text, QStringLiteral("CH-778"));
     QCOMPARE(cells.cell("G18").number, 380000.0);
+    // The PDF beside it.
+    QFile pdf(PaymentDocuments::receiptPdfPath(receiptPath));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
 
     // The rest pays the invoice in full: it leaves the list.
     click(screen, "BtnPay");
@@ -391,6 +395,16 @@ void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     const FlexGrid* projects = grid(history, "GListProyecto");
     QCOMPARE(projects->TextMatrix(0, projects->Cols() - 1), QStringLiteral("Saldo"));
     QCOMPARE(projects->TextMatrix(1, projects->Cols() - 1), QStringLiteral("0"));
+    // And writes the client's statement.
+    click(history, "BtnStatement");
+    const QString statement =
+        QDir(shop.program.folder())
+            .filePath(PaymentDocuments::kStatementFolder + "/" +
+                      PaymentDocuments::statementFileName(ana, QDate::currentDate()));
+    const Messages::Box told = shop.program.messages().take();
+    QCOMPARE(told.icon, Messages::Icon::Information);
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(statement)), qPrintable(told.text));
+    QVERIFY(QFile::exists(statement));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
