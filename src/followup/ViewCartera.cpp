@@ -200,6 +200,10 @@ void ViewCartera::buildPayments(QWidget* panel, int width) {
             entry->setToolTip(kLookOnly);
         }
     }
+    // The payment "ANULAR PAGO" acts on: the row the clerk clicked, or Enter on it.
+    connect(m_payments, &FlexGrid::Click, this, [this](int row, int) { m_chosenPayment = row; });
+    connect(m_payments, &FlexGrid::Activated, this,
+            [this](int row, int) { m_chosenPayment = row; });
     connect(m_pay, &QPushButton::clicked, this, &ViewCartera::BtnPay_Click);
     connect(m_annul, &QPushButton::clicked, this, &ViewCartera::BtnAnnul_Click);
 }
@@ -359,6 +363,7 @@ void ViewCartera::showInvoice() {
     const qint64 rows = stored ? stored->rowCount() : 0;
     m_paymentIds.clear();
     m_annullable.clear();
+    m_chosenPayment = 0;
     m_payments->setRows(int(rows) + 1);
     for (qint64 r = 0; r < rows; ++r) {
         const int row = int(r) + 1;
@@ -405,25 +410,12 @@ void ViewCartera::BtnPay_Click() {
     payment.method = m_method->currentText();
     payment.reference = m_reference->text();
     payment.Id_User = Session::instance().user().id;
-    const std::optional<C_Payments::Registered> stored = C_Payments().Register_Payment(payment);
-    if (!stored) {
+    const std::optional<C_Payments::Registered> registered = C_Payments().Register_Payment(payment);
+    if (!registered) {
         HelpLabels::showRefusal(m_help, QStringLiteral("No se registró el pago."));
         return;
     }
-    const Documents::DocumentResult receipt = PaymentDocuments::writeReceipt(stored->id);
-    fillList();
-    showInvoice();
-    m_amount->setText(Amounts::typing(m_chosenDue));
-    m_reference->clear();
-    if (receipt.ok())
-        HelpLabels::showSuccess(m_help, QStringLiteral("Pago registrado. Recibo de caja N° %1: %2")
-                                            .arg(stored->receiptNumber)
-                                            .arg(QDir::toNativeSeparators(receipt.path)));
-    else
-        HelpLabels::showRefusal(m_help, QStringLiteral("Pago registrado (recibo N° %1), pero el "
-                                                       "recibo no se pudo escribir: %2")
-                                            .arg(stored->receiptNumber)
-                                            .arg(receipt.error));
+    afterStored(*registered, QStringLiteral("Pago registrado"));
 }
 
 void ViewCartera::BtnAnnul_Click() {
@@ -432,7 +424,7 @@ void ViewCartera::BtnAnnul_Click() {
         HelpLabels::showRefusal(m_help, kLookOnly);
         return;
     }
-    const int row = m_payments->Row();
+    const int row = m_chosenPayment;
     if (m_projectId == 0 || row < 1 || row > m_paymentIds.size() || !m_annullable.at(row - 1)) {
         HelpLabels::showRefusal(m_help, kChoosePayment);
         return;
@@ -452,24 +444,33 @@ void ViewCartera::BtnAnnul_Click() {
     question.defaultAnswer = Messages::Answer::No;
     if (Messages::show(question) != Messages::Answer::Yes)
         return;
-    const std::optional<C_Payments::Registered> stored =
+    const std::optional<C_Payments::Registered> registered =
         C_Payments().Annul_Payment(m_paymentIds.at(row - 1), m_date->date(), m_reference->text(),
                                    Session::instance().user().id);
-    if (!stored) {
+    if (!registered) {
         HelpLabels::showRefusal(m_help, QStringLiteral("No se anuló el pago."));
         return;
     }
-    const Documents::DocumentResult receipt = PaymentDocuments::writeReceipt(stored->id);
+    afterStored(*registered, QStringLiteral("Pago anulado"));
+}
+
+void ViewCartera::afterStored(const C_Payments::Registered& registered, const QString& what) {
+    const Documents::DocumentResult receipt = PaymentDocuments::writeReceipt(registered.id);
     fillList();
     showInvoice();
     m_amount->setText(Amounts::typing(m_chosenDue));
     m_reference->clear();
-    HelpLabels::showSuccess(m_help,
-                            QStringLiteral("Pago anulado. Recibo de caja N° %1%2")
-                                .arg(stored->receiptNumber)
-                                .arg(receipt.ok() ? QString()
-                                                  : QStringLiteral(" (sin documento: ") +
-                                                        receipt.error + QStringLiteral(")")));
+    if (receipt.ok())
+        HelpLabels::showSuccess(m_help, QStringLiteral("%1. Recibo de caja N° %2: %3")
+                                            .arg(what)
+                                            .arg(registered.receiptNumber)
+                                            .arg(QDir::toNativeSeparators(receipt.path)));
+    else
+        HelpLabels::showRefusal(m_help, QStringLiteral("%1 (recibo N° %2), pero el recibo no se "
+                                                       "pudo escribir: %3")
+                                            .arg(what)
+                                            .arg(registered.receiptNumber)
+                                            .arg(receipt.error));
 }
 
 void ViewCartera::BtnStatement_Click() {
@@ -501,10 +502,8 @@ void ViewCartera::addDueColumn(FlexGrid& grid, qint64 clientId, qint64 rows,
     grid.setCols(col + 1);
     grid.setTextMatrix(0, col, QStringLiteral("Saldo"));
     for (qint64 r = 0; r < rows && r + 1 < grid.Rows(); ++r) {
-        const qint64 amount = due.value(projectAt(r));
-        // A paid invoice shows 0, not the empty text of a zero amount.
-        grid.setTextMatrix(int(r) + 1, col,
-                           amount == 0 ? QStringLiteral("0") : Amounts::display(amount));
+        // Digits as the history's values are shown; a paid invoice shows 0.
+        grid.setTextMatrix(int(r) + 1, col, QString::number(due.value(projectAt(r))));
     }
 }
 

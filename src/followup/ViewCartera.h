@@ -1,5 +1,7 @@
 #pragma once
 
+#include "C_Payments.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -68,6 +70,9 @@ private:
     void BtnPay_Click();
     void BtnAnnul_Click();
     void BtnStatement_Click();
+    // After a payment or counter-entry was stored: its receipt, the list and the invoice read
+    // again, and the strip says so (`what`: "Pago registrado").
+    void afterStored(const C_Payments::Registered& registered, const QString& what);
     bool mayRegister() const;
 
     FlexGrid* m_list = nullptr;
@@ -96,4 +101,5 @@ private:
     // The Payment.Id of every row of the payments grid, and whether each may be cancelled.
     QVector<qint64> m_paymentIds;
     QVector<bool> m_annullable;
+    int m_chosenPayment = 0; // its grid row, 0 while none is chosen
 };

@@ -1,6 +1,5 @@
 #include "C_Payments.h"
 #include "Dates.h"
-#include "DocumentSample.h"
 #include "FollowupScreens.h"
 #include "PaymentDocuments.h"
 #include "ProgramFolder.h"
@@ -61,6 +60,12 @@ int payRepeatedly(const QString& folder, qint64 projectId, qint64 amount, int co
     return 0;
 }
 
+bool copyReceiptTemplate(const TestProgram& program) {
+    return QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") +
+                           PaymentDocuments::kReceiptTemplate,
+                       QDir(program.folder()).filePath(PaymentDocuments::kReceiptTemplate));
+}
+
 QWidget* openCartera(Workshop& shop) {
     return shop.open(QStringLiteral("Cartera"), QStringLiteral("ViewCartera"));
 }
@@ -78,6 +83,7 @@ private slots:
     void statementCells();
     void carteraGridCellsTotalsAges();
     void registeringUpdatesGridHistoryAndReceipt();
+    void annulOnScreen();
     void consultantCannotRegister();
 };
 
@@ -336,10 +342,7 @@ void TestCartera::carteraGridCellsTotalsAges() {
 
 void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     Workshop shop;
-    QVERIFY(DocumentSample::copyTemplates(shop.program.folder()).isEmpty());
-    QVERIFY(
-        QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + PaymentDocuments::kReceiptTemplate,
-                    QDir(shop.program.folder()).filePath(PaymentDocuments::kReceiptTemplate)));
+    QVERIFY(copyReceiptTemplate(shop.program));
     const qint64 ana = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
     shop.addProject(kInvoice, ana, QStringLiteral("COCINA"), 1000000);
     QWidget* screen = openCartera(shop);
@@ -405,6 +408,36 @@ void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     QCOMPARE(told.icon, Messages::Icon::Information);
     QVERIFY2(told.text.contains(QDir::toNativeSeparators(statement)), qPrintable(told.text));
     QVERIFY(QFile::exists(statement));
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
+void TestCartera::annulOnScreen() {
+    Workshop shop;
+    const qint64 ana = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
+    const qint64 project = shop.addProject(kInvoice, ana, QStringLiteral("COCINA"), 1000000);
+    QVERIFY(C_Payments().Register_Payment(payment(project, 100000, userId(shop.program))));
+    QVERIFY(copyReceiptTemplate(shop.program));
+    QWidget* screen = openCartera(shop);
+    QVERIFY(screen);
+    clickCell(grid(screen, "GridCartera"), 1, 0);
+    FlexGrid* paymentsGrid = grid(screen, "GridPayments");
+    // No payment chosen, then no reason: refused, nothing stored.
+    click(screen, "BtnAnnul");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), ViewCartera::kChoosePayment);
+    clickCell(paymentsGrid, 1, 0);
+    click(screen, "BtnAnnul");
+    QCOMPARE(label(screen, "LblhelpGeneral")->text(), ViewCartera::kReasonNeeded);
+    box(screen, "TxtReference")->setText(QStringLiteral("VALOR ERRADO"));
+    shop.program.messages().answer(Messages::Answer::Yes);
+    click(screen, "BtnAnnul");
+    QVERIFY(shop.program.messages().take().text.startsWith(QStringLiteral("¿Anular el pago")));
+    QCOMPARE(HelpLabels::textColor(label(screen, "LblhelpGeneral")), kSuccess);
+    QCOMPARE(paidOn(shop.program, project), 0);
+    QCOMPARE(label(screen, "LblDue")->text(), QStringLiteral("500.000"));
+    QCOMPARE(paymentsGrid->Rows(), 3);
+    QCOMPARE(paymentsGrid->TextMatrix(1, 5), QStringLiteral("Anulado (recibo 2)"));
+    QCOMPARE(paymentsGrid->TextMatrix(2, 2), QStringLiteral("-100.000"));
+    QCOMPARE(paymentsGrid->TextMatrix(2, 3), C_Payments::kAnnulment);
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
