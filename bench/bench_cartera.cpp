@@ -40,14 +40,17 @@ struct Figures {
     double opened = 0;
     int rows = 0;
     double payment = 0;
+    double paymentAlone = 0; // the transaction alone
+    double receipt = 0;      // the receipt's workbook and PDF
     double click = 0;
 };
 
 Figures measure(const QString& folder, int rounds, int payments) {
     Figures f;
     ProgramFolder::setPath(folder);
-    QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + PaymentDocuments::kReceiptTemplate,
-                QDir(folder).filePath(PaymentDocuments::kReceiptTemplate));
+    for (const QString& file :
+         {PaymentDocuments::kReceiptTemplate, QStringLiteral("wallpaper.png")})
+        QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + file, QDir(folder).filePath(file));
     frmLogin login;
     login.show();
     child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
@@ -79,24 +82,38 @@ Figures measure(const QString& folder, int rounds, int payments) {
         std::fprintf(stderr, "no invoice with an amount due\n");
         std::exit(1);
     }
+    QVector<qint64> owing; // invoices that owe enough for every payment
+    for (qint64 r = 0; r < due->rowCount() && owing.size() < payments; ++r) {
+        if (due->number(8, r) >= 100 * qint64(payments + rounds))
+            owing << due->number(2, r);
+    }
     times.clear();
+    QVector<double> alone;
+    QVector<double> receipts;
     const C_Payments records;
     for (int i = 0; i < payments; ++i) {
         C_Payments::Payment p;
-        p.Id_Project = due->number(2, i % due->rowCount());
+        p.Id_Project = owing.at(i % owing.size());
         p.date = QDate::currentDate();
         p.amount = 100;
         p.method = QStringLiteral("Efectivo");
         p.Id_User = Session::instance().user().id;
-        times << timed([&] {
-            const auto stored = records.Register_Payment(p);
-            if (!stored || !PaymentDocuments::writeReceipt(stored->id).ok()) {
-                std::fprintf(stderr, "a payment failed\n");
-                std::exit(1);
-            }
-        });
+        QElapsedTimer timer;
+        timer.start();
+        const auto stored = records.Register_Payment(p);
+        alone << Bench::msSince(timer);
+        QElapsedTimer written;
+        written.start();
+        if (!stored || !PaymentDocuments::writeReceipt(stored->id).ok()) {
+            std::fprintf(stderr, "a payment failed\n");
+            std::exit(1);
+        }
+        receipts << Bench::msSince(written);
+        times << Bench::msSince(timer);
     }
     f.payment = Bench::median(times);
+    f.paymentAlone = Bench::median(alone);
+    f.receipt = Bench::median(receipts);
 
     // The button on the screen: the payment, its receipt and the list read again.
     main->openCommand(QStringLiteral("Cartera"));
@@ -156,8 +173,12 @@ int main(int argc, char* argv[]) {
                 w.rows, w.opened, e.rows, e.opened);
     std::printf("a payment with its receipt (median of %d): %.2f ms | empty database %.2f ms\n",
                 payments, w.payment, e.payment);
+    std::printf(
+        "  of which the payment's transaction %.2f ms | %.2f ms, the receipt's workbook and "
+        "PDF %.2f ms | %.2f ms\n",
+        w.paymentAlone, e.paymentAlone, w.receipt, e.receipt);
     std::printf("\"REGISTRAR PAGO\" with the list read again: %.1f ms | empty database %.1f ms\n",
                 w.click, e.click);
-    std::printf("message boxes: %d\n", presenter.boxes);
+    std::printf("message boxes: %d %s\n", presenter.boxes, qPrintable(presenter.last));
     return presenter.boxes == 0 ? 0 : 1;
 }

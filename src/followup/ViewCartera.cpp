@@ -262,6 +262,13 @@ void ViewCartera::fillList() {
     m_list->setRowSource(int(m_rows.size()), [this](const QVector<int>& rows) { readRows(rows); });
     // The widest texts: the longest client names and the largest amounts, the last row first.
     QVector<int> widest{int(m_rows.size())};
+    // A client's total row, whose "TOTAL CLIENTE" is the widest text of its column.
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows.at(r).kind == Row::ClientTotal) {
+            widest.append(r + 1);
+            break;
+        }
+    }
     int longest = 0;
     for (int r = 0; r < m_rows.size(); ++r) {
         if (m_rows.at(r).client.size() > longest) {
