@@ -319,5 +319,12 @@ int main(int argc, char* argv[]) {
 
     open(main, "Profitability", "ViewProfitability");
     shoot(out, QStringLiteral("profitability"));
+
+    // What the clients owe, and the payments of the first invoice listed.
+    QWidget* cartera = open(main, "Cartera", "ViewCartera");
+    shoot(out, QStringLiteral("cartera"));
+    clickCell(child<FlexGrid>(cartera, "GridCartera"), 1, 8);
+    settle();
+    shoot(out, QStringLiteral("cartera-invoice"));
     return 0;
 }

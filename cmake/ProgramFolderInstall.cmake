@@ -7,7 +7,7 @@
 install(TARGETS tarvelo RUNTIME DESTINATION .)
 install(FILES ${TARVELO_PROGRAM_DIR}/wallpaper.png DESTINATION .)
 
-foreach(template Factura.xlsx C_Cobro.xlsx Cotizacion.xlsx)
+foreach(template Factura.xlsx C_Cobro.xlsx Cotizacion.xlsx Recibo.xlsx)
     install(CODE "
         set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${template}\")
         if(EXISTS \"\${installed}\")

@@ -1,4 +1,4 @@
-// Writes the three document templates (Factura.xlsx, C_Cobro.xlsx, Cotizacion.xlsx) into the
+// Writes the document templates (Factura.xlsx, C_Cobro.xlsx, Cotizacion.xlsx, Recibo.xlsx) into the
 // folder given on the command line. Each has one sheet, "Hoja1", laid out for printing on A4; the
 // program fills the empty framed cells and leaves everything else as it is here. The workshop's
 // own details are plain texts the workshop can change in any spreadsheet application.
@@ -334,6 +334,46 @@ void quotation(const Book& b) {
     setUpPage(b, "A1:H34");
 }
 
+// A cash receipt for one payment against an invoice. The program fills the framed cells: the
+// receipt's number and date, the client, the invoice, the amount, the method and reference,
+// and what the invoice still owes after it.
+void receipt(const Book& b) {
+    Formats& f = *b.f;
+    lxw_worksheet* s = b.sheet;
+    worksheet_set_column(s, COLS("A:H"), 11, nullptr);
+    centredHeading(b, "H");
+    worksheet_set_row(s, 4, 24, nullptr);
+    merge(b, "A5:H5", "RECIBO DE CAJA", f.title);
+
+    put(b, "A7", "Fecha:", f.labelLeft);
+    merge(b, "B7:C7", "", f.date);
+    merge(b, "E7:G7", "Recibo de caja No.", f.label);
+    frame(b, "H7", f.valueBold);
+
+    merge(b, "A9:H9", "RECIBIMOS DE", f.heading);
+    merge(b, "A10:H10", "", f.valueBold);
+    merge(b, "A11:H11", "", f.documentNumber);
+
+    merge(b, "A13:F13", "LA SUMA DE:", f.label);
+    merge(b, "G13:H13", "", f.moneyBold);
+    merge(b, "A14:F14", "POR CONCEPTO DE: pago de la factura No.", f.label);
+    merge(b, "G14:H14", "", f.number);
+    merge(b, "A15:F15", "Valor total de la factura:", f.label);
+    merge(b, "G15:H15", "", f.money);
+    merge(b, "A16:F16", "Forma de pago:", f.label);
+    merge(b, "G16:H16", "", f.value);
+    merge(b, "A17:F17", "Referencia:", f.label);
+    merge(b, "G17:H17", "", f.value);
+    merge(b, "A18:F18", "SALDO PENDIENTE DE LA FACTURA:", f.label);
+    merge(b, "G18:H18", "", f.moneyBold);
+
+    merge(b, "A20:H21", "", f.note);
+
+    merge(b, "A25:D25", "Recibido por el taller", f.signature);
+    merge(b, "F25:H25", "Entregado por el cliente", f.signature);
+    setUpPage(b, "A1:H26");
+}
+
 bool write(const std::string& path, const char* title, void (*layout)(const Book&)) {
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book)
@@ -362,7 +402,8 @@ int main(int argc, char* argv[]) {
     const std::string folder = std::string(argv[1]) + "/";
     const bool ok = write(folder + "Factura.xlsx", "Factura de venta", invoice) &&
                     write(folder + "C_Cobro.xlsx", "Cuenta de cobro", collectionAccount) &&
-                    write(folder + "Cotizacion.xlsx", "Cotización", quotation);
+                    write(folder + "Cotizacion.xlsx", "Cotización", quotation) &&
+                    write(folder + "Recibo.xlsx", "Recibo de caja", receipt);
     if (!ok)
         std::fprintf(stderr, "make_templates: cannot write the templates into %s\n", argv[1]);
     return ok ? 0 : 1;

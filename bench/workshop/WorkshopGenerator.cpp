@@ -259,6 +259,7 @@ public:
         : m_options(options)
         , m_size(options.size)
         , m_random(options.seed)
+        , m_payRandom(options.seed ^ 0x5041594d454e5453ULL)
         , m_writer(db)
         , m_db(db)
         , m_first(options.today.addDays(-365 * qint64(std::max(1, m_size.years)))) {}
@@ -403,6 +404,32 @@ private:
         return true;
     }
 
+    // About half of the invoices paid in full over one to three payments, a quarter partly,
+    // a quarter not at all; each payment on a day from the invoice's to today.
+    bool payments(qint64 projectId, const QDate& day, qint64 due) {
+        const qint64 roll = m_payRandom.below(100);
+        if (roll >= 75 || due <= 0)
+            return true;
+        const bool full = roll < 50;
+        const qint64 count = m_payRandom.between(1, full ? 3 : 2);
+        // A part paid: 20 to 80 % of what is due.
+        qint64 left = full ? due : due * m_payRandom.between(20, 80) / 100;
+        static const char* const methods[] = {"Efectivo", "Transferencia", "Tarjeta", "Cheque"};
+        const qint64 span = std::max<qint64>(0, day.daysTo(m_options.today));
+        for (qint64 n = 0; n < count && left > 0; ++n) {
+            const qint64 amount = n + 1 == count ? left : left / (count - n);
+            left -= amount;
+            const QString paidOn = iso(day.addDays(m_payRandom.below(span + 1)));
+            ++m_paymentId;
+            if (!m_writer.run(m_paymentInsert, {m_paymentId, projectId, paidOn, amount,
+                                                QString::fromLatin1(methods[m_payRandom.below(4)]),
+                                                QStringLiteral("REF %1").arg(m_paymentId),
+                                                m_paymentId, anyUser(), paidOn}))
+                return false;
+        }
+        return true;
+    }
+
     bool projects() {
         QSqlQuery project;
         // A project's lines go in with one statement: one prepared statement per line count.
@@ -427,6 +454,11 @@ private:
             if (!m_writer.prepare(lineInserts[count], sql.constData()))
                 return false;
         }
+        if (!m_writer.prepare(m_paymentInsert,
+                              "INSERT INTO Payment (Id, Id_Project, PaymentDate, Amount, Method,"
+                              " Reference, Id_Annulled, Receipt_Number, Id_User, CreateDate)"
+                              " VALUES (?,?,?,?,?,?,NULL,?,?,?)"))
+            return false;
         qint64 invoices = 0, quotations = 0, sales = 0, lineId = 0;
         for (qint64 id = 1; id <= m_size.projects; ++id) {
             const QDate day = dayOf(id - 1, m_size.projects);
@@ -511,7 +543,16 @@ private:
                                         profit, subtotal, kind == kSale ? 0 : iva, total, deposit,
                                         kind == kInvoice ? total - deposit : 0, anyUser()}))
                 return false;
+            if (kind == kInvoice && !payments(id, day, total - deposit))
+                return false;
         }
+        QSqlQuery counter(m_db);
+        if (!m_writer.check(counter.exec(QStringLiteral("UPDATE Project_Counter SET Last = %1"
+                                                        " WHERE Kind = 'Recibo'")
+                                             .arg(m_paymentId)),
+                            counter))
+            return false;
+        m_summary.payments = m_paymentId;
         m_summary.invoices = invoices;
         m_summary.quotations = quotations;
         m_summary.sales = sales;
@@ -522,6 +563,10 @@ private:
     const Options m_options;
     const Size m_size;
     Random m_random;
+    // The payments draw from a stream of their own, so the rest is as it was without them.
+    Random m_payRandom;
+    QSqlQuery m_paymentInsert;
+    qint64 m_paymentId = 0;
     Writer m_writer;
     QSqlDatabase m_db;
     const QDate m_first;

@@ -46,7 +46,8 @@ struct Summary {
     qint64 dueQuotations = 0; // past their validity and still "valida"
     qint64 sales = 0;
     qint64 lines = 0;
-    QString firstNick; // a user with every menu open
+    qint64 payments = 0; // against invoices, after their deposit
+    QString firstNick;   // a user with every menu open
 };
 
 // Points the program folder at `folder`, creates its database file with the schema and the

@@ -1,4 +1,5 @@
 #include "ViewClient.h"
+#include "ViewCartera.h"
 
 #include "C_CRUD_client.h"
 #include "C_Project.h"
@@ -159,6 +160,13 @@ void ViewClient::build() {
             addQuotationButtons(int(m_histories.size()) - 1, left, thirdWidth, historyHeight);
         left += thirdWidth + kThirdGap;
     }
+
+    // The chosen client's statement, beside the heading.
+    QPushButton* statement = FormParts::button(QStringLiteral("BtnStatement"),
+                                               QStringLiteral("ESTADO DE CUENTA"), m_description);
+    place(statement, kPanelPad + panelInner - 2700, 30, 2700, kRow + 60);
+    connect(statement, &QPushButton::clicked, this,
+            [this] { ViewCartera::writeStatementOf(m_shownClient); });
 
     connect(m_clients, &FlexGrid::Click, this, [this](int row, int) { GridList_Click(row); });
     connect(m_clients, &FlexGrid::Activated, this, [this](int row, int) { GridList_Click(row); });
@@ -373,6 +381,9 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
             history.listed.append({found->number(kFieldProjectId, r), history.document,
                                    found->number(kFieldNumber, r)});
     }
+    if (history.kind == QStringLiteral("Factura"))
+        ViewCartera::addDueColumn(grid, clientId, found ? found->rowCount() : 0,
+                                  [&](qint64 r) { return found->number(kFieldProjectId, r); });
     grid.setRedraw(true);
     fitColumns(grid);
     GridPaint::pvSetColors(grid, GridPaint::kBandEven, GridPaint::kBandOdd);

@@ -62,7 +62,7 @@ private:
     QLabel* m_heading = nullptr;
     QVector<History> m_histories;
 
-    // The client whose history is shown; 0 while none.
+    // The client whose history is shown (for "RECOTIZAR" and "ESTADO DE CUENTA"); 0 while none.
     qint64 m_shownClient = 0;
     // The Client.Id of every row of the clients grid, row 1 first.
     QVector<qint64> m_clientIds;

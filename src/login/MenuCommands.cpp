@@ -102,6 +102,7 @@ QVector<MenuCommand> buildTable() {
          {}},
         {"ViewClients", "ViewClient", "Nuestro Clientes", {}, {}},
         {"Profitability", "ViewProfitability", "Rentabilidad de Proyectos", {}, {}},
+        {"Cartera", "ViewCartera", "Cartera de Clientes", {}, {}},
         {"TurnoverSecuritiesAdministrators",
          "Admin_ValuesFact",
          "Administrador de valores operativos en facturación",

@@ -10,6 +10,7 @@
 #include "PaymentsCredits.h"
 #include "Provider_Crud.h"
 #include "Sale_Easy.h"
+#include "ViewCartera.h"
 #include "ViewClient.h"
 #include "ViewProfitability.h"
 
@@ -33,6 +34,7 @@ std::map<QString, ScreenFactory>& factories() {
         {"ViewProfitability", [] { return new ViewProfitability; }},
         {"PaymentsCredits", [] { return new PaymentsCredits; }},
         {"ViewClient", [] { return new ViewClient; }},
+        {"ViewCartera", [] { return new ViewCartera; }},
     };
     return table;
 }

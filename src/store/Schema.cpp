@@ -318,6 +318,28 @@ void makeAmountsWhole(Db::WriteTransaction& transaction) {
         makeColumnsWhole(transaction, rebuilt);
 }
 
+// Version 10: payments against invoices after their deposit. A payment is never changed or
+// deleted (a mistake gets a counter-entry that names the payment it cancels, at most one each);
+// each payment carries the number of its receipt, taken from the counter row "Recibo" inside
+// the payment's own transaction, as the project numbers are.
+void addPayments(Db::WriteTransaction& transaction) {
+    transaction.exec(
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS Payment (") + transaction.dialect().idColumn() +
+             QStringLiteral(", Id_Project BIGINT NOT NULL, PaymentDate TEXT NOT NULL,"
+                            " Amount BIGINT NOT NULL, Method TEXT COLLATE nocase NOT NULL,"
+                            " Reference TEXT COLLATE nocase, Id_Annulled BIGINT,"
+                            " Receipt_Number BIGINT NOT NULL, Id_User BIGINT NOT NULL,"
+                            " CreateDate TEXT NOT NULL)"),
+         {}});
+    for (const char* sql :
+         {"CREATE INDEX IF NOT EXISTS Payment_Project ON Payment (Id_Project)",
+          "CREATE UNIQUE INDEX IF NOT EXISTS Payment_Receipt ON Payment (Receipt_Number)",
+          "CREATE UNIQUE INDEX IF NOT EXISTS Payment_Annulled ON Payment (Id_Annulled)"
+          " WHERE Id_Annulled IS NOT NULL",
+          "INSERT INTO Project_Counter (Kind, Last) VALUES ('Recibo', 0) ON CONFLICT DO NOTHING"})
+        transaction.exec({QString::fromUtf8(sql), {}});
+}
+
 struct Migration {
     int version;
     std::function<void(Db::WriteTransaction&)> apply;
@@ -387,7 +409,8 @@ QVector<Migration> migrations() {
             {kWholeAmountsVersion, makeAmountsWhole},
             {7, statements(version7)},
             {8, statements(version8)},
-            {9, version9}};
+            {9, version9},
+            {10, addPayments}};
 }
 
 int migrationsAfter(int fromVersion) {
@@ -516,7 +539,8 @@ QStringList tableNames() {
             QStringLiteral("Project"),
             QStringLiteral("Project_Detail"),
             QStringLiteral("TC_OperatingValues"),
-            QStringLiteral("Config")};
+            QStringLiteral("Config"),
+            QStringLiteral("Payment")};
 }
 
 QString checkedTable(const QString& name) {

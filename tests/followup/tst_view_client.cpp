@@ -183,9 +183,11 @@ void TestViewClient::fullHistoryOfAClient() {
     const FlexGrid* projects = history(screen, 2);
     QCOMPARE(projects->Rows(), 3);
     QCOMPARE(rowTexts(projects, 1),
-             (QStringList{"1", "COCINA", shortDate(daysAgo(5)), "2499000", "inicial"}));
+             (QStringList{"1", "COCINA", shortDate(daysAgo(5)), "2499000", "inicial", "1249500"}));
     QCOMPARE(rowTexts(projects, 2),
-             (QStringList{"2", "CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado"}));
+             (QStringList{"2", "CLOSET", shortDate(daysAgo(3)), "800000", "Cancelado", "400000"}));
+    // The amount due (total less deposit and payments) beside the state, closed or not.
+    QCOMPARE(projects->TextMatrix(0, 5), QStringLiteral("Saldo"));
     QCOMPARE(projects->cellForeColor(1, 4), GridPaint::kStateBad);
     QCOMPARE(projects->cellForeColor(2, 4), GridPaint::kStateGood);
     QCOMPARE(projects->cellBackColor(1, 0), GridPaint::kBandOdd);

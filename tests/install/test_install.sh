@@ -13,7 +13,7 @@ trap 'rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$home" >/dev/null
-for f in tarvelo wallpaper.png Factura.xlsx C_Cobro.xlsx Cotizacion.xlsx; do
+for f in tarvelo wallpaper.png Factura.xlsx C_Cobro.xlsx Cotizacion.xlsx Recibo.xlsx; do
     [ -f "$home/$f" ] || fail "the install left out $f"
 done
 [ -x "$home/tarvelo" ] || fail "the installed program is not executable"

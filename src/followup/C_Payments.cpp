@@ -1,0 +1,305 @@
+#include "C_Payments.h"
+
+#include "Amounts.h"
+#include "C_Connections.h"
+#include "Database.h"
+#include "Dates.h"
+#include "Messages.h"
+#include "Session.h"
+#include "TextLimits.h"
+
+#include <functional>
+
+const QStringList C_Payments::kMethods{QStringLiteral("Efectivo"), QStringLiteral("Transferencia"),
+                                       QStringLiteral("Tarjeta"), QStringLiteral("Cheque")};
+const QString C_Payments::kAnnulment = QStringLiteral("Anulación");
+const QString C_Payments::kReceiptCounter = QStringLiteral("Recibo");
+
+const QString C_Payments::kNotAnInvoice =
+    QStringLiteral("Solo se registran pagos de una factura; no se guardó nada.");
+const QString C_Payments::kNotPositive =
+    QStringLiteral("El valor del pago debe ser mayor que cero; no se guardó nada.");
+const QString C_Payments::kBadMethod =
+    QStringLiteral("Elija la forma de pago: Efectivo, Transferencia, Tarjeta o Cheque.");
+const QString C_Payments::kBadDate = QStringLiteral(
+    "La fecha del pago debe estar entre la fecha de la factura y hoy; no se guardó nada.");
+const QString C_Payments::kReferenceTooLong =
+    QStringLiteral("La referencia admite a lo sumo 30 caracteres; no se guardó nada.");
+const QString C_Payments::kNotAnnullable =
+    QStringLiteral("Ese pago ya fue anulado o es una anulación; no se guardó nada.");
+
+QString C_Payments::aboveDueText(qint64 due) {
+    return QStringLiteral("El pago supera el saldo de la factura (%1); no se guardó nada.")
+        .arg(due > 0 ? Amounts::display(due) : QStringLiteral("0"));
+}
+
+namespace {
+
+QString data() {
+    return C_Connections().StringConnect_Access();
+}
+
+const QString kNoRow = QStringLiteral("No hay datos para mostrar.");
+
+// What an invoice's payments add up to, and its amount due, as columns of a row of Project.
+const QString kPaid = QStringLiteral(
+    "coalesce((SELECT sum(Payment.Amount) FROM Payment WHERE Payment.Id_Project = Project.Id),"
+    " 0)");
+const QString kDue =
+    QStringLiteral("coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - ") + kPaid;
+
+void refuse(const QString& text) {
+    Messages::show(text, Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
+}
+
+std::optional<RecordArray> read(const QString& sql, const QVariantList& values) {
+    return Db::rowFetch(data(), {sql, values}, {kNoRow, false, nullptr, true});
+}
+
+// Stores one payment row inside `transaction` once its receipt number is taken and the amount
+// due read (the counter row holds every other payment until the commit); `check` judges the
+// invoice's row (kind, date, due) and answers the refusal, or empty to store.
+struct Stored {
+    std::optional<C_Payments::Registered> registered;
+    QString refusal;
+};
+
+Stored storePayment(const C_Payments::Payment& payment, qint64 annulled,
+                    const std::function<QString(const RecordArray&)>& check) {
+    Stored out;
+    C_Payments::Registered registered;
+    QString result;
+    {
+        Db::WriteTransaction transaction(data());
+        const std::optional<RecordArray> taken = transaction.select(
+            {QStringLiteral("INSERT INTO Project_Counter (Kind, Last) VALUES (?, 1)"
+                            " ON CONFLICT (Kind) DO UPDATE SET Last = Project_Counter.Last + 1"
+                            " RETURNING Last"),
+             {C_Payments::kReceiptCounter}});
+        registered.receiptNumber = taken && taken->rowCount() > 0 ? taken->number(0, 0) : 0;
+        const std::optional<RecordArray> invoice = transaction.select(
+            {QStringLiteral("SELECT Project.CampoType_Operator, Project.CreateDate, ") + kDue +
+                 QStringLiteral(" FROM Project WHERE Project.Id = ?"),
+             {payment.Id_Project}});
+        if (!invoice) {
+            transaction.commit(); // reports the failure
+            return out;
+        }
+        out.refusal = check(*invoice);
+        if (!out.refusal.isEmpty())
+            return out; // rolled back: the receipt number is given back
+        registered.dueAfter = invoice->number(2, 0) - payment.amount;
+        const QVariant annulledValue =
+            annulled > 0 ? QVariant(annulled) : QVariant(QMetaType::fromType<qint64>());
+        const std::optional<qint64> id = transaction.insert(
+            {QStringLiteral("INSERT INTO Payment (Id_Project, PaymentDate, Amount, Method,"
+                            " Reference, Id_Annulled, Receipt_Number, Id_User, CreateDate)"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {payment.Id_Project, Dates::toStored(payment.date), payment.amount, payment.method,
+              payment.reference, annulledValue, registered.receiptNumber, payment.Id_User,
+              Dates::todayStored()}});
+        registered.id = id.value_or(0);
+        result = transaction.commit();
+    }
+    if (result == Db::kOk && registered.id > 0)
+        out.registered = registered;
+    return out;
+}
+
+// The refusal of a payment's date, kind and amount against its invoice's row (kind, date, due).
+QString judged(const RecordArray& invoice, const C_Payments::Payment& payment) {
+    if (invoice.isEmpty() || invoice.text(0, 0) != QStringLiteral("Factura"))
+        return C_Payments::kNotAnInvoice;
+    const QDate invoiceDate = Dates::fromStored(invoice.text(1, 0));
+    if (!payment.date.isValid() || payment.date > QDate::currentDate() ||
+        (invoiceDate.isValid() && payment.date < invoiceDate))
+        return C_Payments::kBadDate;
+    return {};
+}
+
+} // namespace
+
+std::optional<C_Payments::Registered> C_Payments::Register_Payment(const Payment& payment) const {
+    if (refuseWithoutUser(payment.Id_User))
+        return std::nullopt;
+    QString early;
+    if (payment.amount <= 0)
+        early = kNotPositive;
+    else if (!kMethods.contains(payment.method))
+        early = kBadMethod;
+    else if (payment.reference.size() > TextLimits::kCode)
+        early = kReferenceTooLong;
+    if (!early.isEmpty()) {
+        refuse(early);
+        return std::nullopt;
+    }
+    if (Amounts::refuseBeyondLimit({payment.amount}))
+        return std::nullopt;
+    const Stored stored = storePayment(payment, 0, [&payment](const RecordArray& invoice) {
+        const QString refusal = judged(invoice, payment);
+        if (!refusal.isEmpty())
+            return refusal;
+        const qint64 due = invoice.number(2, 0);
+        return payment.amount > due ? aboveDueText(due) : QString();
+    });
+    if (!stored.refusal.isEmpty())
+        refuse(stored.refusal);
+    return stored.registered;
+}
+
+std::optional<C_Payments::Registered> C_Payments::Annul_Payment(qint64 paymentId, const QDate& date,
+                                                                const QString& reason,
+                                                                qint64 Id_User) const {
+    if (refuseWithoutUser(Id_User))
+        return std::nullopt;
+    if (reason.size() > TextLimits::kCode) {
+        refuse(kReferenceTooLong);
+        return std::nullopt;
+    }
+    // The payment as stored: a counter-entry, or a payment already cancelled, is refused below
+    // and again by the unique index on the payment a counter-entry names.
+    const std::optional<RecordArray> found = read(
+        QStringLiteral("SELECT Payment.Id_Project, Payment.Amount, Payment.Id_Annulled,"
+                       " (SELECT count(*) FROM Payment Later WHERE Later.Id_Annulled = Payment.Id)"
+                       " FROM Payment WHERE Payment.Id = ?"),
+        {paymentId});
+    if (!found)
+        return std::nullopt;
+    if (found->isEmpty() || found->number(1, 0) <= 0 || !found->text(2, 0).isEmpty() ||
+        found->number(3, 0) > 0) {
+        refuse(kNotAnnullable);
+        return std::nullopt;
+    }
+    Payment counter;
+    counter.Id_Project = found->number(0, 0);
+    counter.date = date;
+    counter.amount = -found->number(1, 0);
+    counter.method = kAnnulment;
+    counter.reference = reason;
+    counter.Id_User = Id_User;
+    const Stored stored = storePayment(counter, paymentId, [&counter](const RecordArray& invoice) {
+        return judged(invoice, counter);
+    });
+    if (!stored.refusal.isEmpty())
+        refuse(stored.refusal);
+    return stored.registered;
+}
+
+std::optional<qint64> C_Payments::AmountDue(qint64 Id_Project) const {
+    const std::optional<RecordArray> found =
+        read(QStringLiteral("SELECT ") + kDue +
+                 QStringLiteral(" FROM Project WHERE Project.Id = ?"
+                                " AND Project.CampoType_Operator = 'Factura'"),
+             {Id_Project});
+    if (!found || found->isEmpty())
+        return std::nullopt;
+    return found->number(0, 0);
+}
+
+std::optional<RecordArray> C_Payments::Receivables() const {
+    // The invoices' payments summed once, joined to the invoices through the kind's index.
+    return read(
+        QStringLiteral(
+            "SELECT Project.Id_Client, CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
+            " Project.Id, Project.Id_Operator, Project.CreateDate, coalesce(Project.VR_Total, 0),"
+            " coalesce(Project.VR_Abono, 0), coalesce(Paid.Amount, 0),"
+            " coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0)"
+            " - coalesce(Paid.Amount, 0)"
+            " FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client"
+            " LEFT JOIN (SELECT Id_Project, sum(Amount) AS Amount FROM Payment"
+            " GROUP BY Id_Project) Paid ON Paid.Id_Project = Project.Id"
+            " WHERE Project.CampoType_Operator = 'Factura'"
+            " AND coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0)"
+            " - coalesce(Paid.Amount, 0) > 0"
+            " ORDER BY 2, Project.Id_Client, Project.Id_Operator, Project.Id"),
+        {QStringLiteral("(cliente eliminado)")});
+}
+
+std::optional<RecordArray> C_Payments::ClientInvoices(qint64 Id_Client) const {
+    return read(QStringLiteral("SELECT Project.Id, Project.Id_Operator, Project.CreateDate,"
+                               " Project.State_Project, coalesce(Project.VR_Total, 0),"
+                               " coalesce(Project.VR_Abono, 0), ") +
+                    kPaid + QStringLiteral(", ") + kDue +
+                    QStringLiteral(" FROM Project WHERE Project.Id_Client = ?"
+                                   " AND Project.CampoType_Operator = 'Factura'"
+                                   " ORDER BY Project.Id_Operator, Project.Id"),
+                {Id_Client});
+}
+
+std::optional<RecordArray> C_Payments::InvoicePayments(qint64 Id_Project) const {
+    return read(QStringLiteral("SELECT Payment.Id, Payment.PaymentDate, Payment.Amount,"
+                               " Payment.Method, Payment.Reference, Payment.Receipt_Number,"
+                               " Payment.Id_Annulled, Counter.Receipt_Number"
+                               " FROM Payment LEFT JOIN Payment Counter"
+                               " ON Counter.Id_Annulled = Payment.Id"
+                               " WHERE Payment.Id_Project = ? ORDER BY Payment.Id"),
+                {Id_Project});
+}
+
+std::optional<C_Payments::Receipt> C_Payments::ReceiptOf(qint64 paymentId) const {
+    const std::optional<RecordArray> found = read(
+        QStringLiteral(
+            "SELECT Payment.Receipt_Number, Payment.PaymentDate, Payment.Amount, Payment.Method,"
+            " Payment.Reference, coalesce(Cancelled.Receipt_Number, 0), Project.Id_Operator,"
+            " coalesce(Project.VR_Total, 0), coalesce(Project.VR_Total, 0)"
+            " - coalesce(Project.VR_Abono, 0) - (SELECT coalesce(sum(Earlier.Amount), 0)"
+            " FROM Payment Earlier WHERE Earlier.Id_Project = Payment.Id_Project"
+            " AND Earlier.Id <= Payment.Id),"
+            " Client.Name, Client.Documents, Users.Nick"
+            " FROM Payment JOIN Project ON Project.Id = Payment.Id_Project"
+            " LEFT JOIN Payment Cancelled ON Cancelled.Id = Payment.Id_Annulled"
+            " LEFT JOIN Client ON Client.Id = Project.Id_Client"
+            " LEFT JOIN Users ON Users.Id = Payment.Id_User WHERE Payment.Id = ?"),
+        {paymentId});
+    if (!found || found->isEmpty())
+        return std::nullopt;
+    Receipt receipt;
+    receipt.number = found->number(0, 0);
+    receipt.date = Dates::fromStored(found->text(1, 0));
+    receipt.amount = found->number(2, 0);
+    receipt.method = found->text(3, 0);
+    receipt.reference = found->text(4, 0);
+    receipt.annulledReceipt = found->number(5, 0);
+    receipt.invoiceNumber = found->number(6, 0);
+    receipt.invoiceTotal = found->number(7, 0);
+    receipt.dueAfter = found->number(8, 0);
+    receipt.clientName = found->text(9, 0);
+    receipt.clientDocument = found->text(10, 0);
+    receipt.userNick = found->text(11, 0);
+    return receipt;
+}
+
+std::optional<C_Payments::Client> C_Payments::ClientOf(qint64 Id_Client) const {
+    const std::optional<RecordArray> found =
+        read(QStringLiteral("SELECT Client.Name, Client.Documents FROM Client WHERE Client.Id = ?"),
+             {Id_Client});
+    if (!found || found->isEmpty())
+        return std::nullopt;
+    return Client{found->text(0, 0), found->text(1, 0)};
+}
+
+namespace DueAge {
+
+int bucket(const QDate& invoiceDate, const QDate& today) {
+    const qint64 days = invoiceDate.isValid() ? invoiceDate.daysTo(today) : 0;
+    if (days <= 30)
+        return 0;
+    if (days <= 60)
+        return 1;
+    return days <= 90 ? 2 : 3;
+}
+
+QString text(int bucket) {
+    switch (bucket) {
+    case 0:
+        return QStringLiteral("0–30");
+    case 1:
+        return QStringLiteral("31–60");
+    case 2:
+        return QStringLiteral("61–90");
+    default:
+        return QStringLiteral("más de 90");
+    }
+}
+
+} // namespace DueAge
