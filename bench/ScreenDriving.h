@@ -1,14 +1,20 @@
 #pragma once
 
 // What the programs that drive the screens share: a control found by name (or the run ends),
+// the manager's login,
 // a mouse click on a grid cell, every screen of the menus, a moment for the event loop, the
 // first row of a query on a program folder's database, the wait for a screen's rows read apart, and
 // the numbers of the command line.
 #include "BenchSupport.h"
 #include "FlexGrid.h"
+#include "MenuCarpenter.h"
+#include "frmLogin.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,6 +32,20 @@ template <typename T> T* child(QWidget* parent, const char* name) {
         std::exit(1);
     }
     return found;
+}
+
+// The manager logs in on a shown login window; the main window, or the run ends when the
+// user cannot log in.
+inline MenuCarpenter* logIn(frmLogin& login, const QString& password = Bench::kPassword) {
+    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
+    child<QLineEdit>(&login, "txtPassword")->setText(password);
+    child<QPushButton>(&login, "cmdOK")->click();
+    MenuCarpenter* main = login.mainWindow();
+    if (!login.LoginSucceeded || !main) {
+        std::fprintf(stderr, "the benchmark's user cannot log in\n");
+        std::exit(1);
+    }
+    return main;
 }
 
 // A left click on a data cell (row 1 is the first), pressed and released as the mouse does.

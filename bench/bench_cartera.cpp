@@ -53,14 +53,7 @@ Figures measure(const QString& folder, int rounds, int payments) {
         QFile::copy(QStringLiteral(TARVELO_TEMPLATE_DIR "/") + file, QDir(folder).filePath(file));
     frmLogin login;
     login.show();
-    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
-    child<QLineEdit>(&login, "txtPassword")->setText(Bench::kPassword);
-    child<QPushButton>(&login, "cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
-    if (!login.LoginSucceeded || !main) {
-        std::fprintf(stderr, "the benchmark's user cannot log in\n");
-        std::exit(1);
-    }
+    MenuCarpenter* main = Drive::logIn(login);
     QVector<double> times;
     QWidget* screen = nullptr;
     for (int i = 0; i < rounds; ++i) {

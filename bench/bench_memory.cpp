@@ -64,14 +64,7 @@ int runChild(const QString& folder, int rounds) {
     frmLogin login;
     login.show();
     settle(200);
-    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
-    child<QLineEdit>(&login, "txtPassword")->setText(Bench::kPassword);
-    child<QPushButton>(&login, "cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
-    if (!login.LoginSucceeded || !main) {
-        std::fprintf(stderr, "the benchmark's user cannot log in\n");
-        return 1;
-    }
+    MenuCarpenter* main = Drive::logIn(login);
     settle(1000);
     std::printf("main %.1f\n", residentMiB());
     for (const auto& screen : kScreens)

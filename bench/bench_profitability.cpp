@@ -15,6 +15,7 @@
 #include "ProfitabilityWorkbook.h"
 #include "ProgramFolder.h"
 #include "ProgramLocale.h"
+#include "ScreenDriving.h"
 #include "frmLogin.h"
 
 #include <QApplication>
@@ -94,20 +95,13 @@ Figures measure(const QString& folder, int rounds) {
 
     frmLogin login;
     login.show();
-    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
-    child<QLineEdit>(&login, "txtPassword")->setText(Bench::kPassword);
-    child<QPushButton>(&login, "cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
-    if (!login.LoginSucceeded || !main)
-        fail("the benchmark's user cannot log in");
+    MenuCarpenter* main = Drive::logIn(login);
     QWidget* screen = nullptr;
     const auto open = [&] {
         main->openCommand(QStringLiteral("Profitability"));
         QApplication::processEvents(); // the first paint
         screen = child<QWidget>(main, "ViewProfitability");
-        // The report is read on a worker thread; the views are filled when it is shown.
-        while (screen->property("reading").toBool())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Drive::untilRead(screen); // the report is read on a worker thread
     };
     const auto leave = [&] {
         child<QPushButton>(screen, "BtnExit")->click();

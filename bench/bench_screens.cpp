@@ -375,14 +375,7 @@ Figures measure(const QString& folder, const QString& dataFolder, int rounds,
     const Sought sought = lastRows(dataFolder);
     frmLogin login;
     login.show();
-    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
-    child<QLineEdit>(&login, "txtPassword")->setText(Bench::kPassword);
-    child<QPushButton>(&login, "cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
-    if (!login.LoginSucceeded || !main) {
-        std::fprintf(stderr, "the benchmark's user cannot log in\n");
-        std::exit(1);
-    }
+    MenuCarpenter* main = Drive::logIn(login);
 
     // The change command opens the screen and lists every document number.
     f.openList = timed([&] { main->openCommand(QStringLiteral("ClientChange")); });

@@ -221,12 +221,7 @@ int main(int argc, char* argv[]) {
 
     frmLogin login;
     login.show();
-    child<QComboBox>(&login, "txtUserName")->setEditText(QStringLiteral("GERENTE"));
-    child<QLineEdit>(&login, "txtPassword")->setText(password);
-    child<QPushButton>(&login, "cmdOK")->click();
-    MenuCarpenter* main = login.mainWindow();
-    if (!main)
-        return 1;
+    MenuCarpenter* main = Drive::logIn(login, password);
     // What a maximised window covers (a virtual display has no window manager to ask).
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->activateWindow();
