@@ -382,6 +382,12 @@ QVector<Migration> migrations() {
                        " Tax_Regime, Payment_Terms, Logo)"
                        " SELECT 1, '', '', '', '', '', '', '', '', '' WHERE NOT EXISTS"
                        " (SELECT Id FROM Workshop_Details WHERE Id = 1)")};
+    // Version 11: a client's projects of one kind in the order of their numbers, for the
+    // client history and a client's invoices with what each still owes (without it the planner
+    // walks every invoice in number order rather than sort a client's few).
+    const QStringList version11{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Client_Kind"
+                       " ON Project (Id_Client, CampoType_Operator, Id_Operator)")};
     // Version 9: each project line remembers the price-list entry it was priced from (none for
     // older lines and the minimum sale's placeholder), so that a quotation can be priced again;
     // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
@@ -410,7 +416,8 @@ QVector<Migration> migrations() {
             {7, statements(version7)},
             {8, statements(version8)},
             {9, version9},
-            {10, addPayments}};
+            {10, addPayments},
+            {11, statements(version11)}};
 }
 
 int migrationsAfter(int fromVersion) {

@@ -104,6 +104,7 @@ private slots:
     void noOpenInvoiceWarns();
     void invoiceById();
     void openInvoicesComeFromTheKindStateNumberIndex();
+    void clientInvoicesComeFromTheClientKindIndex();
     void clientHistoryByKind_data();
     void clientHistoryByKind();
     void singleReconciliationWrites();
@@ -513,6 +514,33 @@ void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
              1);
     QCOMPARE(program.value(QStringLiteral("PRAGMA user_version")).toInt(),
              Schema::currentVersion());
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::clientInvoicesComeFromTheClientKindIndex() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
+    TestProgram program;
+    // A client's invoices in the order of their numbers, as the client history and the
+    // client's amounts due read them: the client's rows alone, not every invoice by number.
+    QString steps;
+    for (const QVariantList& row : program.rows(
+             QStringLiteral("EXPLAIN QUERY PLAN SELECT Project.Id, Project.VR_Total FROM Project"
+                            " WHERE Project.Id_Client = ? AND Project.CampoType_Operator = ?"
+                            " ORDER BY Project.Id_Operator, Project.Id"),
+             {7, QStringLiteral("Factura")}))
+        steps += row.last().toString() + QLatin1Char('\n');
+    QVERIFY2(steps.contains(QStringLiteral("SEARCH Project USING INDEX Project_Client_Kind")),
+             qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("SCAN")), qPrintable(steps));
+
+    QVERIFY(program.exec(QStringLiteral("DROP INDEX Project_Client_Kind")));
+    QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 10")));
+    QVERIFY(Schema::upgrade());
+    QCOMPARE(program
+                 .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                        "'Project_Client_Kind'")
+                 .toInt(),
+             1);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
