@@ -256,18 +256,23 @@ void invoice(const Book& b) {
     setUpPage(b, "A1:N33");
 }
 
-void collectionAccount(const Book& b) {
+// The head of a one-page numbered form eight columns wide: the workshop's heading, the
+// form's title, and the framed cells of its date (B7) and number (H7).
+void numberedHead(const Book& b, const char* title, const char* numberLabel) {
     Formats& f = *b.f;
-    lxw_worksheet* s = b.sheet;
-    worksheet_set_column(s, COLS("A:H"), 11, nullptr);
+    worksheet_set_column(b.sheet, COLS("A:H"), 11, nullptr);
     centredHeading(b, "H");
-    worksheet_set_row(s, 4, 24, nullptr);
-    merge(b, "A5:H5", "CUENTA DE COBRO", f.title);
-
+    worksheet_set_row(b.sheet, 4, 24, nullptr);
+    merge(b, "A5:H5", title, f.title);
     put(b, "A7", "Fecha:", f.labelLeft);
     merge(b, "B7:C7", "", f.date);
-    merge(b, "E7:G7", "Cuenta de cobro No.", f.label);
+    merge(b, "E7:G7", numberLabel, f.label);
     frame(b, "H7", f.valueBold);
+}
+
+void collectionAccount(const Book& b) {
+    Formats& f = *b.f;
+    numberedHead(b, "CUENTA DE COBRO", "Cuenta de cobro No.");
 
     merge(b, "A9:H9", "CLIENTE", f.heading);
     merge(b, "A10:H10", "", f.valueBold);
@@ -339,16 +344,7 @@ void quotation(const Book& b) {
 // and what the invoice still owes after it.
 void receipt(const Book& b) {
     Formats& f = *b.f;
-    lxw_worksheet* s = b.sheet;
-    worksheet_set_column(s, COLS("A:H"), 11, nullptr);
-    centredHeading(b, "H");
-    worksheet_set_row(s, 4, 24, nullptr);
-    merge(b, "A5:H5", "RECIBO DE CAJA", f.title);
-
-    put(b, "A7", "Fecha:", f.labelLeft);
-    merge(b, "B7:C7", "", f.date);
-    merge(b, "E7:G7", "Recibo de caja No.", f.label);
-    frame(b, "H7", f.valueBold);
+    numberedHead(b, "RECIBO DE CAJA", "Recibo de caja No.");
 
     merge(b, "A9:H9", "RECIBIMOS DE", f.heading);
     merge(b, "A10:H10", "", f.valueBold);
