@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -226,6 +228,17 @@ int main(int argc, char* argv[]) {
     main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->activateWindow();
     settle(500);
+
+    // The menus whose items grew: each opened under its title, as the mouse or Alt opens it.
+    for (const char* name : {"Querys", "OperationalProcesses"}) {
+        auto* menu = child<QMenu>(main, name);
+        menu->popup(main->menuBar()->mapToGlobal(
+            main->menuBar()->actionGeometry(menu->menuAction()).bottomLeft()));
+        settle(300);
+        shoot(out, QStringLiteral("menu-") + QString::fromLatin1(name));
+        menu->hide();
+        settle(100);
+    }
 
     QWidget* history = open(main, "ViewClients", "ViewClient");
     shoot(out, QStringLiteral("history-open"));
