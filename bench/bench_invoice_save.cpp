@@ -142,6 +142,16 @@ bool addClient(const InvoiceDraft& draft) {
            Db::kOk;
 }
 
+// The scripts a command-line program runs for the comparison: an empty one (its own start and
+// connection, measured alone and taken off) and `rounds` times one save's transaction.
+bool writeScripts(const QString& oneSave, int rounds, const QString& emptyPath,
+                  const QString& scriptPath) {
+    QFile empty(emptyPath);
+    QFile script(scriptPath);
+    return empty.open(QIODevice::WriteOnly) && script.open(QIODevice::WriteOnly) &&
+           script.write(oneSave.repeated(rounds).toUtf8()) >= 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -207,19 +217,11 @@ int main(int argc, char* argv[]) {
                 Bench::kSampleLines, rounds, save, withDocuments, documentRounds);
 
     if (onServer) {
-        const QString one = serverTransactionScript(draft);
-        QString all;
-        for (int i = 0; i < rounds; ++i)
-            all += one;
         const QString emptyPath = QDir(cliFolder.path()).filePath(QStringLiteral("empty.sql"));
         const QString scriptPath = QDir(cliFolder.path()).filePath(QStringLiteral("saves.sql"));
-        QFile empty(emptyPath);
-        QFile script(scriptPath);
-        if (!empty.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly) ||
-            script.write(all.toUtf8()) < 0)
+        const QString one = serverTransactionScript(draft);
+        if (!writeScripts(one, rounds, emptyPath, scriptPath))
             return 1;
-        empty.close();
-        script.close();
         // psql's own start and connection, measured alone and taken off.
         const double start = runPsql(server, cliServerDatabase, emptyPath);
         const double total = runPsql(server, cliServerDatabase, scriptPath);
@@ -250,9 +252,7 @@ int main(int argc, char* argv[]) {
         // during the run weighs on both sides alike.
         const int blocks = 10;
         const int perBlock = std::max(1, rounds / blocks);
-        QString block;
-        for (int i = 0; i < perBlock; ++i)
-            block += one;
+        const QString block = one.repeated(perBlock);
         const QString blockPath = QDir(cliFolder.path()).filePath(QStringLiteral("block.sql"));
         QFile blockFile(blockPath);
         if (!blockFile.open(QIODevice::WriteOnly) || blockFile.write(block.toUtf8()) < 0)
@@ -285,19 +285,10 @@ int main(int argc, char* argv[]) {
         std::printf("sqlite3 not found: no comparison (install the package sqlite3)\n");
         return 0;
     }
-    const QString one = transactionScript(draft);
-    QString all;
-    for (int i = 0; i < rounds; ++i)
-        all += one;
     const QString emptyPath = QDir(cliFolder.path()).filePath(QStringLiteral("empty.sql"));
     const QString scriptPath = QDir(cliFolder.path()).filePath(QStringLiteral("saves.sql"));
-    QFile empty(emptyPath);
-    QFile script(scriptPath);
-    if (!empty.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly) ||
-        script.write(all.toUtf8()) < 0)
+    if (!writeScripts(transactionScript(draft), rounds, emptyPath, scriptPath))
         return 1;
-    empty.close();
-    script.close();
     // The program's own start, measured alone and taken off.
     const double start = runSqlite(sqlite, cliDatabase, emptyPath);
     const double total = runSqlite(sqlite, cliDatabase, scriptPath);
