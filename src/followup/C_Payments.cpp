@@ -41,12 +41,18 @@ QString data() {
 
 const QString kNoRow = QStringLiteral("No hay datos para mostrar.");
 
+// An invoice's amount due, as a column of a row of Project, once `paid` is what its payments
+// add up to (an expression that is never NULL).
+QString dueAfter(const QString& paid) {
+    return QStringLiteral("coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - ") +
+           paid;
+}
+
 // What an invoice's payments add up to, and its amount due, as columns of a row of Project.
 const QString kPaid = QStringLiteral(
     "coalesce((SELECT sum(Payment.Amount) FROM Payment WHERE Payment.Id_Project = Project.Id),"
     " 0)");
-const QString kDue =
-    QStringLiteral("coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - ") + kPaid;
+const QString kDue = dueAfter(kPaid);
 
 void refuse(const QString& text) {
     Messages::show(text, Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
@@ -198,20 +204,19 @@ std::optional<qint64> C_Payments::AmountDue(qint64 Id_Project) const {
 
 std::optional<RecordArray> C_Payments::Receivables() const {
     // The invoices' payments summed once, joined to the invoices through the kind's index.
+    const QString due = dueAfter(QStringLiteral("coalesce(Paid.Amount, 0)"));
     return read(
         QStringLiteral(
             "SELECT Project.Id_Client, CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
             " Project.Id, Project.Id_Operator, Project.CreateDate, coalesce(Project.VR_Total, 0),"
-            " coalesce(Project.VR_Abono, 0), coalesce(Paid.Amount, 0),"
-            " coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0)"
-            " - coalesce(Paid.Amount, 0)"
-            " FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client"
-            " LEFT JOIN (SELECT Id_Project, sum(Amount) AS Amount FROM Payment"
-            " GROUP BY Id_Project) Paid ON Paid.Id_Project = Project.Id"
-            " WHERE Project.CampoType_Operator = 'Factura'"
-            " AND coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0)"
-            " - coalesce(Paid.Amount, 0) > 0"
-            " ORDER BY 2, Project.Id_Client, Project.Id_Operator, Project.Id"),
+            " coalesce(Project.VR_Abono, 0), coalesce(Paid.Amount, 0), ") +
+            due +
+            QStringLiteral(" FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client"
+                           " LEFT JOIN (SELECT Id_Project, sum(Amount) AS Amount FROM Payment"
+                           " GROUP BY Id_Project) Paid ON Paid.Id_Project = Project.Id"
+                           " WHERE Project.CampoType_Operator = 'Factura' AND ") +
+            due +
+            QStringLiteral(" > 0 ORDER BY 2, Project.Id_Client, Project.Id_Operator, Project.Id"),
         {QStringLiteral("(cliente eliminado)")});
 }
 
@@ -241,15 +246,15 @@ std::optional<C_Payments::Receipt> C_Payments::ReceiptOf(qint64 paymentId) const
         QStringLiteral(
             "SELECT Payment.Receipt_Number, Payment.PaymentDate, Payment.Amount, Payment.Method,"
             " Payment.Reference, coalesce(Cancelled.Receipt_Number, 0), Project.Id_Operator,"
-            " coalesce(Project.VR_Total, 0), coalesce(Project.VR_Total, 0)"
-            " - coalesce(Project.VR_Abono, 0) - (SELECT coalesce(sum(Earlier.Amount), 0)"
-            " FROM Payment Earlier WHERE Earlier.Id_Project = Payment.Id_Project"
-            " AND Earlier.Id <= Payment.Id),"
-            " Client.Name, Client.Documents, Users.Nick"
-            " FROM Payment JOIN Project ON Project.Id = Payment.Id_Project"
-            " LEFT JOIN Payment Cancelled ON Cancelled.Id = Payment.Id_Annulled"
-            " LEFT JOIN Client ON Client.Id = Project.Id_Client"
-            " LEFT JOIN Users ON Users.Id = Payment.Id_User WHERE Payment.Id = ?"),
+            " coalesce(Project.VR_Total, 0), ") +
+            dueAfter(QStringLiteral("(SELECT coalesce(sum(Earlier.Amount), 0)"
+                                    " FROM Payment Earlier WHERE Earlier.Id_Project ="
+                                    " Payment.Id_Project AND Earlier.Id <= Payment.Id)")) +
+            QStringLiteral(", Client.Name, Client.Documents, Users.Nick"
+                           " FROM Payment JOIN Project ON Project.Id = Payment.Id_Project"
+                           " LEFT JOIN Payment Cancelled ON Cancelled.Id = Payment.Id_Annulled"
+                           " LEFT JOIN Client ON Client.Id = Project.Id_Client"
+                           " LEFT JOIN Users ON Users.Id = Payment.Id_User WHERE Payment.Id = ?"),
         {paymentId});
     if (!found || found->isEmpty())
         return std::nullopt;
