@@ -7,6 +7,9 @@ namespace {
 
 constexpr Qt::Alignment kDefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
+// What a cell of a page never written holds.
+const GridCell kEmptyCell;
+
 } // namespace
 
 void GridCell::setBack(const QColor& colour) {
@@ -41,7 +44,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     // Every role: the reading also paints the rows it fills.
     readPageOf(index.row() + 1);
-    const GridCell& cell = m_cells.at(index.row() * m_cols + index.column());
+    const GridCell& cell = at(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         return cell.textRef();
@@ -84,7 +87,7 @@ void GridModel::setGridRows(int rows) {
         return;
     if (wanted > m_rows) {
         beginInsertRows({}, m_rows, wanted - 1);
-        m_cells.resize(qsizetype(wanted) * m_cols);
+        m_rowCells.resize(wanted);
         if (m_reader)
             m_read.resize(wanted, false);
         m_rows = wanted;
@@ -93,14 +96,14 @@ void GridModel::setGridRows(int rows) {
     }
     beginRemoveRows({}, wanted, m_rows - 1);
     if (wanted == 0) {
-        m_cells = QVector<GridCell>();
+        m_rowCells = QVector<QVector<GridCell>>();
         m_reader = nullptr;
         m_read = QVector<bool>();
     } else {
         if (m_reader)
             m_read.resize(wanted);
-        m_cells.resize(qsizetype(wanted) * m_cols);
-        m_cells.squeeze();
+        m_rowCells.resize(wanted);
+        m_rowCells.squeeze();
     }
     m_rows = wanted;
     m_bottom = std::min(m_bottom, m_rows);
@@ -116,14 +119,10 @@ void GridModel::setCols(int cols) {
         beginInsertColumns({}, m_cols, wanted - 1);
     else
         beginRemoveColumns({}, wanted, m_cols - 1);
-    QVector<GridCell> cells(qsizetype(m_rows) * wanted);
-    const int kept = std::min(m_cols, wanted);
-    for (int row = 0; row < m_rows; ++row) {
-        for (int col = 0; col < kept; ++col)
-            cells[qsizetype(row) * wanted + col] =
-                std::move(m_cells[qsizetype(row) * m_cols + col]);
+    for (QVector<GridCell>& row : m_rowCells) {
+        if (!row.isEmpty())
+            row.resize(wanted);
     }
-    m_cells = std::move(cells);
     m_header.resize(wanted);
     m_headerShown.resize(wanted);
     m_columnAlignment.resize(wanted, kDefaultAlignment);
@@ -135,6 +134,18 @@ void GridModel::setCols(int cols) {
         endRemoveColumns();
 }
 
+const GridCell& GridModel::at(int dataRow, int col) const {
+    const QVector<GridCell>& row = m_rowCells.at(dataRow);
+    return row.isEmpty() ? kEmptyCell : row.at(col);
+}
+
+GridCell& GridModel::atForChange(int dataRow, int col) {
+    QVector<GridCell>& row = m_rowCells[dataRow];
+    if (row.isEmpty())
+        row.resize(m_cols);
+    return row[col];
+}
+
 bool GridModel::contains(int row, int col) const {
     return row >= 0 && row <= m_rows && col >= 0 && col < m_cols;
 }
@@ -143,7 +154,7 @@ const GridCell* GridModel::cell(int row, int col) const {
     if (!contains(row, col))
         return nullptr;
     readPageOf(row);
-    return row == 0 ? &m_header.at(col) : &m_cells.at(qsizetype(row - 1) * m_cols + col);
+    return row == 0 ? &m_header.at(col) : &at(row - 1, col);
 }
 
 GridCell* GridModel::changeCell(int row, int col) {
@@ -152,7 +163,7 @@ GridCell* GridModel::changeCell(int row, int col) {
     // A row not read yet is read first, so that its reading does not undo the change.
     readPageOf(row);
     touch(row, col);
-    return row == 0 ? &m_header[col] : &m_cells[qsizetype(row - 1) * m_cols + col];
+    return row == 0 ? &m_header[col] : &atForChange(row - 1, col);
 }
 
 Qt::Alignment GridModel::columnAlignment(int col) const {
@@ -163,8 +174,10 @@ void GridModel::setColumnAlignment(int col, Qt::Alignment alignment) {
     if (col < 0 || col >= m_cols)
         return;
     m_columnAlignment[col] = alignment;
-    for (int row = 0; row < m_rows; ++row)
-        m_cells[qsizetype(row) * m_cols + col].clearAlignment();
+    for (QVector<GridCell>& row : m_rowCells) {
+        if (!row.isEmpty())
+            row[col].clearAlignment();
+    }
     if (m_rows > 0) {
         touch(1, col);
         touch(m_rows, col);

@@ -35,8 +35,10 @@ private:
 };
 
 // The cells of a FlexGrid. Grid row 0 is the header row (the model's horizontal header);
-// grid rows 1 to n are the model's rows 0 to n - 1. The cells of the data rows lie in one
-// block, row after row, so that ten thousand rows cost one allocation and no object per cell.
+// grid rows 1 to n are the model's rows 0 to n - 1. The cells of a data row are made the first
+// time one of them is written, so that a list of ten thousand rows of which a few are ever read
+// (the rows in sight, those that can hold a column's widest text) costs those rows, not an
+// object per cell.
 // Changes to texts and colours are told to the view once, when control returns to the event
 // loop or when announce() is called, instead of once per cell.
 //
@@ -97,13 +99,17 @@ public:
     static constexpr int kPageRows = 64;
 
 private:
+    // The cell of a data row (0 the first) and column; a cell never written is empty.
+    const GridCell& at(int dataRow, int col) const;
+    GridCell& atForChange(int dataRow, int col);
     void touch(int row, int col);
 
     int m_rows = 0; // data rows
     int m_cols = 0;
     QVector<GridCell> m_header;
     QVector<QString> m_headerShown;
-    QVector<GridCell> m_cells; // m_rows x m_cols, row after row
+    // The m_cols cells of each data row; a row never written has none.
+    QVector<QVector<GridCell>> m_rowCells;
     QVector<Qt::Alignment> m_columnAlignment;
     // The changed block not yet announced; top > bottom when there is none.
     int m_top = 1, m_bottom = 0, m_left = 0, m_right = -1;
