@@ -265,7 +265,7 @@ void PartyScreen::loadSearchList(bool byName) {
     place(m_search, kSearchLeft, 190, width, kFieldHeight + 45);
     place(m_searchButton, kSearchLeft + width + kMargin, 170, kSearchButtonWidth, kButtonHeight);
 
-    fillFromTable(m_search, m_setup.table,
+    fillOnDemand(m_search, m_setup.table,
                   byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
     FormParts::choose(m_search);
 }

@@ -92,7 +92,7 @@ void ClientSearchBar::loadList(bool listByName) {
     // screen's load chooses the first mode.
     if (!m_byDocument->isChecked() && !m_byName->isChecked())
         return;
-    fillFromTable(m_search, QStringLiteral("Client"),
+    fillOnDemand(m_search, QStringLiteral("Client"),
                   listByName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
     MasterScreenParts::choose(m_search);
 }

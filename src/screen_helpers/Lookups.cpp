@@ -1,6 +1,7 @@
 #include "Lookups.h"
 
 #include "C_General_Procedures.h"
+#include "PagedList.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -28,6 +29,21 @@ void fillFromTable(QComboBox* list, const QString& table, const QString& mode) {
         items.append(item);
     }
     model->invisibleRootItem()->appendRows(items);
+}
+
+void fillOnDemand(QComboBox* list, const QString& table, const QString& mode) {
+    const qint64 count = C_General_Procedures().Q_Combo(table);
+    // An empty table: the whole read, which has nothing to read, says so as it always did.
+    if (count <= 0) {
+        fillFromTable(list, table, mode);
+        return;
+    }
+    list->setModel(new PagedList(
+        int(count),
+        [table, mode](qint64 afterId, int most) {
+            return C_General_Procedures().Datos_Charge_After(table, mode, afterId, most);
+        },
+        list));
 }
 
 std::optional<qint64> chosenId(const QComboBox* list) {

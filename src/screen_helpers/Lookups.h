@@ -12,6 +12,11 @@ class QComboBox;
 // warning. Each entry carries its row's Id.
 void fillFromTable(QComboBox* list, const QString& table, const QString& mode);
 
+// The same entries for a list that may be long (every client): only counted here, and read a
+// page at a time when first asked for (PagedList). An empty table leaves the list as it was,
+// after the lookup's warning.
+void fillOnDemand(QComboBox* list, const QString& table, const QString& mode);
+
 // The Id of the entry chosen in a list that fillFromTable filled; nullopt when the list's
 // text is not that entry's (typed, or nothing chosen). Two rows may show the same text: the
 // chosen one is told apart by its position.

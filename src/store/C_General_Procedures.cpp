@@ -61,6 +61,23 @@ C_General_Procedures::TRAER_ARRAY_Datos_Charge(const QString& TABLA, const QStri
     return Db::rowFetch(STRINGDECONECCION, {sql, {}}, {kNoClient, true});
 }
 
+std::optional<RecordArray> C_General_Procedures::Datos_Charge_After(const QString& TABLA,
+                                                                    const QString& MODE,
+                                                                    qint64 afterId,
+                                                                    int most) const {
+    const QString table = Schema::checkedTable(TABLA);
+    const QString column = listedColumn(MODE);
+    QString sql;
+    if (!table.isEmpty() && !column.isEmpty() && most > 0)
+        sql = QStringLiteral("SELECT %1.Id, %1.%2 FROM %1 WHERE %1.Id > ? ORDER BY %1.Id LIMIT %3")
+                  .arg(table, column)
+                  .arg(most);
+    Db::ReadReport report{kNoClient, true};
+    // Rows deleted since the list was counted leave the last page short: no warning.
+    report.silentNoRow = true;
+    return Db::rowFetch(C_Connections().StringConnect_Access_consult(), {sql, {afterId}}, report);
+}
+
 qint64 C_General_Procedures::Q_Combo(const QString& TABLA) const {
     const QString table = Schema::checkedTable(TABLA);
     QString sql;

@@ -16,6 +16,10 @@ public:
     std::optional<RecordArray> TRAER_ARRAY_Datos_Charge(const QString& TABLA, const QString& MODE,
                                                         const QString& STRINGDECONECCION) const;
 
+    // A page of the same rows: at most `most` of them, those after the Id `afterId`.
+    std::optional<RecordArray> Datos_Charge_After(const QString& TABLA, const QString& MODE,
+                                                  qint64 afterId, int most) const;
+
     qint64 Q_Combo(const QString& TABLA) const;
 
     // op_Search: "Name", "Doc", "User" (nick) or "project" (an invoice's number). 0 when none.

@@ -5,6 +5,7 @@
 #include "HelpLabels.h"
 #include "MenuCarpenter.h"
 #include "MenuCommands.h"
+#include "PagedList.h"
 #include "Pictures.h"
 #include "Provider_Crud.h"
 #include "ScreenHost.h"
@@ -243,6 +244,7 @@ class TestPartyScreens : public QObject {
 private slots:
     void loadPreparesAnEmptyScreen_data() { addParties(); }
     void loadPreparesAnEmptyScreen();
+    void longSearchListReadsItsEntriesWhenAsked();
     void createStoresUpperCaseAndListsEachInTheGrid_data() { addParties(); }
     void createStoresUpperCaseAndListsEachInTheGrid();
     void duplicateDocumentIsRefused_data() { addParties(); }
@@ -462,6 +464,43 @@ void TestPartyScreens::invalidEmailBlocksCreateAndModifyNotDelete() {
         expectStatus(*form, p.deleted, kDarkGreen);
         QCOMPARE(count(program, p), 0);
     }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestPartyScreens::longSearchListReadsItsEntriesWhenAsked() {
+    TestProgram program;
+    LoggedIn user(program);
+    // 600 clients, documents 1000 to 1599 in the order of their Ids.
+    QVERIFY(program.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1599) "
+        "INSERT INTO Client (Name, IdDocument, Documents, CreateDate) "
+        "SELECT 'CLIENTE ' || CAST(i AS TEXT), 1, CAST(i AS TEXT), '2020-01-01' FROM n"));
+    std::unique_ptr<QWidget> form = makeScreen(QStringLiteral("client"));
+    applyCommand(*form, QStringLiteral("ClientChange"));
+    QComboBox* search = combo(*form, "CbnSearch");
+    QCOMPARE(search->count(), 600);
+    QCOMPARE(search->currentText(), kChoose);
+    // Opening the screen counted the entries; at most the first page is read.
+    const auto* entries = qobject_cast<const PagedList*>(search->model());
+    QVERIFY(entries);
+    QVERIFY(entries->read() <= PagedList::kPage);
+
+    // A client deleted by another counter before its page is read leaves an empty entry at the
+    // end, without a word; every other entry is there with its Id, in order.
+    QVERIFY(program.exec("DELETE FROM Client WHERE Documents = '1300'"));
+    QCOMPARE(search->findText(QStringLiteral("1599")), 598);
+    QCOMPARE(search->itemText(599), QString());
+    QCOMPARE(search->itemText(299), QStringLiteral("1299"));
+    QCOMPARE(search->itemText(300), QStringLiteral("1301"));
+    QCOMPARE(search->itemData(598).toLongLong(),
+             program.value("SELECT Id FROM Client WHERE Documents = '1599'").toLongLong());
+
+    load(*form, QStringLiteral("1599"));
+    QCOMPARE(edit(*form, "TxtName")->text(), QStringLiteral("CLIENTE 1599"));
+    // The other list replaces this one.
+    press(*form, "OpName");
+    QCOMPARE(search->count(), 599);
+    QCOMPARE(search->findText(QStringLiteral("CLIENTE 1000")), 0);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
