@@ -7,12 +7,16 @@
 #include "Messages.h"
 #include "Session.h"
 
+#include <QSet>
 #include <iterator>
 
 namespace PartyRecords {
 namespace {
 
 const QString kNoSearchRow = QStringLiteral("La consulta realizada NO existe!!!");
+
+// The list's field that shows the party's document type.
+constexpr int kDocumentTypeField = 1;
 
 // Every read joins the party to its document type: a party whose type is unknown is neither
 // found, listed nor counted.
@@ -74,30 +78,80 @@ std::optional<RecordArray> list(const Party& party, const QString& noRowText) {
 }
 
 std::optional<RecordArray> listIds(const Party& party, const QString& noRowText) {
-    return Db::rowFetch(
-        C_Connections().StringConnect_Access(),
-        {QStringLiteral("SELECT %1.Id").arg(party.table) + joined(party) + listOrder(party), {}},
+    // The Ids in the list's order come from the index of the names alone; the parties whose
+    // type is unknown, which the list leaves out, are read apart (through the index of the
+    // types; there are none but in a damaged file) and taken out.
+    const QString connection = C_Connections().StringConnect_Access();
+    const std::optional<RecordArray> all = Db::rowFetch(
+        connection,
+        {QStringLiteral("SELECT %1.Id FROM %1 ").arg(party.table) + listOrder(party), {}},
         {noRowText});
+    Db::ReadReport report{kNoSearchRow};
+    report.silentNoRow = true;
+    const std::optional<RecordArray> unlisted =
+        all ? Db::rowFetch(connection,
+                           {QStringLiteral("SELECT %1.Id FROM %1 WHERE NOT EXISTS (SELECT 1 FROM "
+                                           "TC_Document WHERE TC_Document.Id = %1.IdDocument)")
+                                .arg(party.table),
+                            {}},
+                           report)
+            : std::nullopt;
+    if (!unlisted)
+        return all;
+    QSet<qint64> left;
+    for (qint64 r = 0; r < unlisted->rowCount(); ++r)
+        left.insert(unlisted->number(0, r));
+    QVector<QVariant> listed;
+    for (qint64 r = 0; r < all->rowCount(); ++r) {
+        if (!left.contains(all->number(0, r)))
+            listed.append(all->value(0, r));
+    }
+    if (listed.isEmpty()) {
+        // As the read of a list that finds no row says it.
+        Messages::show(noRowText, Messages::Icon::Warning, Messages::Buttons::Ok,
+                       QStringLiteral("Información!"));
+        return std::nullopt;
+    }
+    return RecordArray(1, std::move(listed));
 }
 
-std::optional<RecordArray> longestTexts(const Party& party, int field, int most) {
+Db::Statement longestTextsStatement(const Party& party, int field, int most) {
     static const char* const kListed[] = {
         "%1.Name",  "TC_Document.Description", "%1.Documents", "%1.StreetAddress", "%1.Phone",
         "%1.Email", "%1.Observations",         "%1.CreateDate"};
     if (field < 0 || field >= int(std::size(kListed)) || most < 1)
-        return std::nullopt;
+        return {};
+    if (field == kDocumentTypeField) {
+        // Every party of a type shows the same text: one party of each type in use will do,
+        // found through the index of the types instead of sorting every party.
+        const QString first =
+            QStringLiteral("(SELECT min(P.Id) FROM %1 P WHERE P.IdDocument = TC_Document.Id)")
+                .arg(party.table);
+        return {QStringLiteral("SELECT %1, length(TC_Document.Description) FROM TC_Document "
+                               "WHERE %1 IS NOT NULL ORDER BY 2 DESC, 1 LIMIT %2")
+                    .arg(first)
+                    .arg(most),
+                {}};
+    }
+    // The client's texts are walked from the longest down through an index of their lengths;
+    // equal lengths in the index's order, so that the walk stops after `most` rows even where
+    // every text has the same length (the dates).
     const QString text =
         QString::fromLatin1(kListed[field]).replace(QLatin1String("%1"), party.table);
+    return {QStringLiteral("SELECT %1.Id, length(%2)").arg(party.table, text) + joined(party) +
+                QStringLiteral("ORDER BY length(%1) DESC, %2.Id DESC LIMIT %3")
+                    .arg(text, party.table)
+                    .arg(most),
+            {}};
+}
+
+std::optional<RecordArray> longestTexts(const Party& party, int field, int most) {
+    const Db::Statement statement = longestTextsStatement(party, field, most);
+    if (statement.sql.isEmpty())
+        return std::nullopt;
     Db::ReadReport report{kNoSearchRow};
     report.silentNoRow = true;
-    return Db::rowFetch(C_Connections().StringConnect_Access(),
-                        {QStringLiteral("SELECT %1.Id, length(%2)").arg(party.table, text) +
-                             joined(party) +
-                             QStringLiteral("ORDER BY length(%1) DESC, %2.Id LIMIT %3")
-                                 .arg(text, party.table)
-                                 .arg(most),
-                         {}},
-                        report);
+    return Db::rowFetch(C_Connections().StringConnect_Access(), statement, report);
 }
 
 std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids) {

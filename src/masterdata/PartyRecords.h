@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "RecordArray.h"
 
 #include <QString>
@@ -44,7 +45,11 @@ std::optional<RecordArray> list(const Party& party, const QString& noRowText);
 std::optional<RecordArray> listIds(const Party& party, const QString& noRowText);
 // The `most` rows whose text of a listed field (0 the name to 7 CreateDate, as list() gives
 // them) is longest: Id and the text's length, the longest first; nullopt when there is none.
+// Of the document type (field 1), whose text every party of a type shares, one party of each
+// type in use.
 std::optional<RecordArray> longestTexts(const Party& party, int field, int most);
+// Its statement; an empty one for a field that is not listed.
+Db::Statement longestTextsStatement(const Party& party, int field, int most);
 // The rows of the list with these Ids (at most IdList::kMostPerStatement), fields as list()
 // gives them, in no particular order; nullopt when none of them is there.
 std::optional<RecordArray> listRows(const Party& party, const QVector<qint64>& ids);

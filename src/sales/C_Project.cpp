@@ -9,7 +9,9 @@
 #include "Session.h"
 
 #include <QLocale>
+#include <QPair>
 #include <QSet>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -202,21 +204,72 @@ std::optional<RecordArray> C_Project::OpenInvoiceIds() const {
         QStringLiteral("SELECT Project.Id FROM Project") + kOpenInvoices + kOpenInvoicesOrder, {});
 }
 
+Db::Statement C_Project::widestOpenInvoicesStatement(int field, int most) {
+    if (field == 1) {
+        // The clients are walked from the longest name down (the index of the names' lengths),
+        // each with its open invoices (the index of a client's projects by kind and state),
+        // until enough invoices are found; the joined table comes first for that.
+        return {QStringLiteral("SELECT Project.Id, length(Client.Name) FROM Client CROSS JOIN "
+                               "Project WHERE Project.Id_Client = Client.Id AND ") +
+                    kOpenInvoice +
+                    QStringLiteral(" ORDER BY length(Client.Name) DESC, Client.Id DESC LIMIT %1")
+                        .arg(most),
+                {}};
+    }
+    // Numbers are written as their digits: the greatest is the widest. Both are read through
+    // an index that holds the open invoices in that order (equal ones too: the walk stops after
+    // `most` rows).
+    const QString measure =
+        field == 0 ? QStringLiteral("Project.Id_Operator") : QStringLiteral("Project.VR_Total");
+    return {QStringLiteral("SELECT Project.Id, ") + measure + QStringLiteral(" FROM Project") +
+                kOpenInvoices +
+                QStringLiteral(" ORDER BY 2 DESC, Project.Id DESC LIMIT %1").arg(most),
+            {}};
+}
+
 std::optional<RecordArray> C_Project::WidestOpenInvoiceTexts(int field, int most) const {
-    // Numbers are written as their digits: the greatest is the widest.
-    const QString measures[] = {QStringLiteral("Project.Id_Operator"),
-                                QStringLiteral("length(") + kClientShown + QStringLiteral(")"),
-                                QStringLiteral("Project.VR_Total")};
-    if (field < 0 || field >= int(std::size(measures)) || most < 1)
+    if (field < 0 || field > 2 || most < 1)
         return std::nullopt;
     Db::ReadReport report{kNoEntry};
     report.silentNoRow = true;
-    return Db::rowFetch(data(),
-                        {QStringLiteral("SELECT Project.Id, ") + measures[field] +
-                             kOpenInvoicesFrom + kOpenInvoices +
-                             QStringLiteral(" ORDER BY 2 DESC, Project.Id LIMIT %1").arg(most),
-                         field == 1 ? QVariantList{kMissingClient} : QVariantList{}},
-                        report);
+    const std::optional<RecordArray> widest =
+        Db::rowFetch(data(), widestOpenInvoicesStatement(field, most), report);
+    return field == 1 ? withMissingClients(widest, most, report) : widest;
+}
+
+std::optional<RecordArray> C_Project::withMissingClients(const std::optional<RecordArray>& named,
+                                                         int most,
+                                                         const Db::ReadReport& report) const {
+    // An invoice whose client is gone shows a mark instead of a name. Its invoices are looked
+    // for only when the mark could be among the `most` longest texts, which on a workshop's
+    // long names it is not: finding them reads every open invoice.
+    const qint64 markLength = kMissingClient.size();
+    const qint64 found = named ? named->rowCount() : 0;
+    if (found == most && named->number(1, found - 1) > markLength)
+        return named;
+    const std::optional<RecordArray> orphans = Db::rowFetch(
+        data(),
+        {QStringLiteral("SELECT Project.Id, %1 FROM Project LEFT JOIN Client ON Client.Id = "
+                        "Project.Id_Client WHERE Client.Id IS NULL AND ")
+                 .arg(markLength) +
+             kOpenInvoice + QStringLiteral(" ORDER BY Project.Id LIMIT %1").arg(most),
+         {}},
+        report);
+    if (!orphans)
+        return named;
+    if (!named)
+        return orphans;
+    // Both, the longest first, as one query would have given them.
+    QVector<QPair<qint64, qint64>> merged; // minus the length, and the Id
+    for (const RecordArray* rows : {&*named, &*orphans}) {
+        for (qint64 r = 0; r < rows->rowCount(); ++r)
+            merged.append({-rows->number(1, r), rows->number(0, r)});
+    }
+    std::sort(merged.begin(), merged.end());
+    QVector<QVariant> cells;
+    for (int r = 0; r < std::min<int>(most, int(merged.size())); ++r)
+        cells << merged.at(r).second << -merged.at(r).first;
+    return RecordArray(2, std::move(cells));
 }
 
 std::optional<RecordArray> C_Project::OpenInvoiceRows(const QVector<qint64>& ids) const {

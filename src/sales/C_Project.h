@@ -93,6 +93,9 @@ public:
     // IdList::kMostPerStatement), fields as Charge_GProject gives them, in no particular order.
     std::optional<RecordArray> OpenInvoiceIds() const;
     std::optional<RecordArray> WidestOpenInvoiceTexts(int field, int most) const;
+    // The statement of WidestOpenInvoiceTexts for the field (of the client, the invoices of
+    // the clients with the longest names).
+    static Db::Statement widestOpenInvoicesStatement(int field, int most);
     std::optional<RecordArray> OpenInvoiceRows(const QVector<qint64>& ids) const;
     qint64 Q_Charge_GProject() const;
     // Closes a project: its state becomes "Cancelado".
@@ -147,4 +150,10 @@ public:
     // "OK", or empty after a report.
     QString Finish_Reconciliation(qint64 Id_Project, const QVector<Reconciliation>& lines,
                                   bool* notOpen = nullptr) const;
+
+private:
+    // The open invoices of the clients with the longest names joined by those whose client is
+    // gone, where its mark can be among the `most` longest texts.
+    std::optional<RecordArray> withMissingClients(const std::optional<RecordArray>& named, int most,
+                                                  const Db::ReadReport& report) const;
 };

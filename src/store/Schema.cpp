@@ -388,6 +388,27 @@ QVector<Migration> migrations() {
     const QStringList version11{
         QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Client_Kind"
                        " ON Project (Id_Client, CampoType_Operator, Id_Operator)")};
+    // Version 14: the lists' column fitting reads only the rows that can hold a column's widest
+    // text, each through an index instead of sorting every row: the open invoices by total,
+    // and by client with their state (the clients walked from the longest name); the clients
+    // by the length of each listed text, and by document type.
+    const QStringList version14{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Kind_State_Total"
+                       " ON Project (CampoType_Operator, State_Project, VR_Total)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Client_Kind_State"
+                       " ON Project (Id_Client, CampoType_Operator, State_Project)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Document_Type ON Client (IdDocument)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Name_Length ON Client (length(Name))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Documents_Length"
+                       " ON Client (length(Documents))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Address_Length"
+                       " ON Client (length(StreetAddress))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Phone_Length ON Client (length(Phone))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Email_Length ON Client (length(Email))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Observations_Length"
+                       " ON Client (length(Observations))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Date_Length"
+                       " ON Client (length(CreateDate))")};
     // Version 9: each project line remembers the price-list entry it was priced from (none for
     // older lines and the minimum sale's placeholder), so that a quotation can be priced again;
     // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
@@ -417,7 +438,8 @@ QVector<Migration> migrations() {
             {8, statements(version8)},
             {9, version9},
             {10, addPayments},
-            {11, statements(version11)}};
+            {11, statements(version11)},
+            {14, statements(version14)}};
 }
 
 int migrationsAfter(int fromVersion) {

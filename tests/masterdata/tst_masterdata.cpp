@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Dates.h"
 #include "HeldWriteLock.h"
+#include "PartyRecords.h"
 #include "TestProgram.h"
 
 #include <QSqlDatabase>
@@ -90,6 +91,8 @@ private slots:
     void deleteRemovesOnlyUnreferencedParties();
 
     void clientListIsByNameAndCountMatches();
+    void clientListTextsComeFromIndexes_data();
+    void clientListTextsComeFromIndexes();
     void clientListOfNoClientsWarns();
 
     void entryListJoinsProviderMaterialAndMeasure();
@@ -252,6 +255,56 @@ void TestMasterdata::clientListIsByNameAndCountMatches() {
     QCOMPARE(list->text(0, 1), QStringLiteral("BELTRÁN"));
     QCOMPARE(list->text(1, 1), QStringLiteral("CÉDULA DE CIUDADANÍA"));
     QCOMPARE(list->text(0, 2), QStringLiteral("ZAPATA"));
+
+    // Read a page at a time: the same Ids in the same order, the client of no known type left
+    // out; of the document type, one client of each type in use.
+    const std::optional<RecordArray> ids = clients.ChargeClientIds();
+    QVERIFY(ids);
+    QCOMPARE(ids->rowCount(), 3);
+    for (qint64 r = 0; r < 3; ++r)
+        QCOMPARE(ids->number(0, r), list->number(8, r));
+    const std::optional<RecordArray> types = clients.LongestClientTexts(1, 64);
+    QVERIFY(types);
+    QCOMPARE(types->rowCount(), 3);
+    QSet<qint64> typed;
+    QList<qint64> lengths;
+    for (qint64 r = 0; r < 3; ++r) {
+        typed.insert(types->number(0, r));
+        lengths << types->number(1, r);
+    }
+    QCOMPARE(typed, (QSet<qint64>{list->number(8, 0), list->number(8, 1), list->number(8, 2)}));
+    QCOMPARE(lengths, (QList<qint64>{20, 20, 3})); // two types of 20 letters, and NIT
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestMasterdata::clientListTextsComeFromIndexes_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("index");
+    const char* const indexes[] = {"Client_Name_Length",         "Client_Document_Type",
+                                   "Client_Documents_Length",    "Client_Address_Length",
+                                   "Client_Phone_Length",        "Client_Email_Length",
+                                   "Client_Observations_Length", "Client_Date_Length"};
+    for (int field = 0; field < int(std::size(indexes)); ++field)
+        QTest::newRow(indexes[field]) << field << QString::fromLatin1(indexes[field]);
+}
+
+void TestMasterdata::clientListTextsComeFromIndexes() {
+    QFETCH(int, field);
+    QFETCH(QString, index);
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
+    TestProgram program;
+    const Db::Statement statement =
+        PartyRecords::longestTextsStatement(PartyRecords::client(), field, 64);
+    QString steps;
+    for (const QVariantList& row :
+         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
+        steps += row.last().toString() + QLatin1Char('\n');
+    // The longest texts in the index's order, the walk stopping after them (even where every
+    // text is as long as the others): no sort of every client.
+    QVERIFY2(steps.contains(QStringLiteral("INDEX ") + index), qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("SCAN Client\n")), qPrintable(steps));
+    if (field != 1)
+        QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 

@@ -105,6 +105,10 @@ private slots:
     void invoiceById();
     void openInvoicesComeFromTheKindStateNumberIndex();
     void clientInvoicesComeFromTheClientKindIndex();
+    void widestOpenInvoicesComeFromIndexes_data();
+    void widestOpenInvoicesComeFromIndexes();
+    void widestClientsCountTheMarkOfAClientGone_data();
+    void widestClientsCountTheMarkOfAClientGone();
     void clientHistoryByKind_data();
     void clientHistoryByKind();
     void singleReconciliationWrites();
@@ -541,6 +545,92 @@ void TestProjectRecords::clientInvoicesComeFromTheClientKindIndex() {
                         "'Project_Client_Kind'")
                  .toInt(),
              1);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::widestOpenInvoicesComeFromIndexes_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QStringList>("indexes");
+    QTest::newRow("number") << 0 << QStringList{"Project_Kind_State_Number"};
+    QTest::newRow("client") << 1 << QStringList{"Client_Name_Length", "Project_Client_Kind_State"};
+    QTest::newRow("total") << 2 << QStringList{"Project_Kind_State_Total"};
+}
+
+void TestProjectRecords::widestOpenInvoicesComeFromIndexes() {
+    QFETCH(int, field);
+    QFETCH(QStringList, indexes);
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
+    TestProgram program;
+    const Db::Statement statement = C_Project::widestOpenInvoicesStatement(field, 64);
+    QString steps;
+    for (const QVariantList& row :
+         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
+        steps += row.last().toString() + QLatin1Char('\n');
+    // The rows that can hold the widest text are walked in an index's order and the walk stops
+    // after them: no sort of every open invoice, no scan of the projects.
+    for (const QString& index : indexes)
+        QVERIFY2(steps.contains(QStringLiteral("INDEX ") + index), qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("SCAN Project")), qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
+
+    // A file of an earlier version gets the indexes when it is brought up to date.
+    const QStringList added{"Project_Kind_State_Total",   "Project_Client_Kind_State",
+                            "Client_Document_Type",       "Client_Name_Length",
+                            "Client_Documents_Length",    "Client_Address_Length",
+                            "Client_Phone_Length",        "Client_Email_Length",
+                            "Client_Observations_Length", "Client_Date_Length"};
+    for (const QString& index : added)
+        QVERIFY(program.exec(QStringLiteral("DROP INDEX ") + index));
+    QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 13")));
+    QVERIFY(Schema::upgrade());
+    for (const QString& index : added)
+        QCOMPARE(program
+                     .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
+                            {index})
+                     .toInt(),
+                 1);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProjectRecords::widestClientsCountTheMarkOfAClientGone_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QList<qint64>>("lengths");
+    // The mark, "(cliente eliminado)", is 19 characters long.
+    QTest::newRow("short names") << "ANA RUIZ" << 64 << QList<qint64>{19, 8, 8};
+    QTest::newRow("short names, the longest only") << "ANA RUIZ" << 1 << QList<qint64>{19};
+    QTest::newRow("a long name") << "CARPINTERÍA Y EBANISTERÍA HERMANOS ROJAS" << 64
+                                 << QList<qint64>{40, 40, 19};
+    QTest::newRow("a long name, the longest only")
+        << "CARPINTERÍA Y EBANISTERÍA HERMANOS ROJAS" << 1 << QList<qint64>{40};
+}
+
+void TestProjectRecords::widestClientsCountTheMarkOfAClientGone() {
+    QFETCH(QString, name);
+    QFETCH(int, most);
+    QFETCH(QList<qint64>, lengths);
+    TestProgram program;
+    addClient(program, 1, name);
+    addClient(program, 4, QStringLiteral("LUIS"));
+    // Two open invoices of the first client, one of a client that is gone, a closed one.
+    const C_Project projects;
+    QVERIFY(projects.Save_Project(header(kInvoice, 1, 1), kLines));
+    QVERIFY(projects.Save_Project(header(kInvoice, 2, 1), kLines));
+    const qint64 gone = projects.Save_Project(header(kInvoice, 3, 4), kLines).value().Id;
+    QVERIFY(program.exec("DELETE FROM Client WHERE Id = 4"));
+    const qint64 closed = projects.Save_Project(header(kInvoice, 4, 1), kLines).value().Id;
+    QCOMPARE(projects.Update_Project(closed), Db::kOk);
+
+    const std::optional<RecordArray> widest = projects.WidestOpenInvoiceTexts(1, most);
+    QVERIFY(widest);
+    QList<qint64> found;
+    for (qint64 r = 0; r < widest->rowCount(); ++r) {
+        found << widest->number(1, r);
+        QVERIFY(widest->number(0, r) != closed);
+        if (widest->number(1, r) == 19)
+            QCOMPARE(widest->number(0, r), gone);
+    }
+    QCOMPARE(found, lengths);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
