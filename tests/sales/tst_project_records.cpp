@@ -86,6 +86,22 @@ qint64 count(TestProgram& program, const QString& table) {
     return program.value("SELECT count(*) FROM " + table).toLongLong();
 }
 
+// The steps of SQLite's plan for a statement, a line each.
+QString planOf(TestProgram& program, const QString& sql, const QVariantList& values = {}) {
+    QString steps;
+    for (const QVariantList& row :
+         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, values))
+        steps += row.last().toString() + QLatin1Char('\n');
+    return steps;
+}
+
+bool hasIndex(TestProgram& program, const QString& name) {
+    return program
+               .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
+                      {name})
+               .toInt() == 1;
+}
+
 } // namespace
 
 class TestProjectRecords : public QObject {
@@ -496,10 +512,7 @@ void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
     SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
     const Db::Statement statement = C_Project::openInvoicesStatement();
-    QString steps;
-    for (const QVariantList& row :
-         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
-        steps += row.last().toString() + QLatin1Char('\n');
+    const QString steps = planOf(program, statement.sql, statement.values);
     // The open invoices alone, already in the order of their numbers: no scan of every
     // project, no sort.
     QVERIFY2(steps.contains(QStringLiteral("SEARCH Project USING INDEX Project_Kind_State_Number")),
@@ -511,11 +524,7 @@ void TestProjectRecords::openInvoicesComeFromTheKindStateNumberIndex() {
     QVERIFY(program.exec(QStringLiteral("DROP INDEX Project_Kind_State_Number")));
     QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 5")));
     QVERIFY(Schema::upgrade());
-    QCOMPARE(program
-                 .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                        "'Project_Kind_State_Number'")
-                 .toInt(),
-             1);
+    QVERIFY(hasIndex(program, QStringLiteral("Project_Kind_State_Number")));
     QCOMPARE(program.value(QStringLiteral("PRAGMA user_version")).toInt(),
              Schema::currentVersion());
     VERIFY_NO_UNEXPECTED_BOXES(program);
@@ -526,13 +535,12 @@ void TestProjectRecords::clientInvoicesComeFromTheClientKindIndex() {
     TestProgram program;
     // A client's invoices in the order of their numbers, as the client history and the
     // client's amounts due read them: the client's rows alone, not every invoice by number.
-    QString steps;
-    for (const QVariantList& row : program.rows(
-             QStringLiteral("EXPLAIN QUERY PLAN SELECT Project.Id, Project.VR_Total FROM Project"
-                            " WHERE Project.Id_Client = ? AND Project.CampoType_Operator = ?"
-                            " ORDER BY Project.Id_Operator, Project.Id"),
-             {7, QStringLiteral("Factura")}))
-        steps += row.last().toString() + QLatin1Char('\n');
+    const QString steps =
+        planOf(program,
+               QStringLiteral("SELECT Project.Id, Project.VR_Total FROM Project"
+                              " WHERE Project.Id_Client = ? AND Project.CampoType_Operator = ?"
+                              " ORDER BY Project.Id_Operator, Project.Id"),
+               {7, QStringLiteral("Factura")});
     QVERIFY2(steps.contains(QStringLiteral("SEARCH Project USING INDEX Project_Client_Kind")),
              qPrintable(steps));
     QVERIFY2(!steps.contains(QStringLiteral("SCAN")), qPrintable(steps));
@@ -540,11 +548,7 @@ void TestProjectRecords::clientInvoicesComeFromTheClientKindIndex() {
     QVERIFY(program.exec(QStringLiteral("DROP INDEX Project_Client_Kind")));
     QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 10")));
     QVERIFY(Schema::upgrade());
-    QCOMPARE(program
-                 .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                        "'Project_Client_Kind'")
-                 .toInt(),
-             1);
+    QVERIFY(hasIndex(program, QStringLiteral("Project_Client_Kind")));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
@@ -562,10 +566,7 @@ void TestProjectRecords::widestOpenInvoicesComeFromIndexes() {
     SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
     TestProgram program;
     const Db::Statement statement = C_Project::widestOpenInvoicesStatement(field, 64);
-    QString steps;
-    for (const QVariantList& row :
-         program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
-        steps += row.last().toString() + QLatin1Char('\n');
+    const QString steps = planOf(program, statement.sql, statement.values);
     // The rows that can hold the widest text are walked in an index's order and the walk stops
     // after them: no sort of every open invoice, no scan of the projects.
     for (const QString& index : indexes)
@@ -584,11 +585,7 @@ void TestProjectRecords::widestOpenInvoicesComeFromIndexes() {
     QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 13")));
     QVERIFY(Schema::upgrade());
     for (const QString& index : added)
-        QCOMPARE(program
-                     .value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
-                            {index})
-                     .toInt(),
-                 1);
+        QVERIFY2(hasIndex(program, index), qPrintable(index));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
