@@ -272,19 +272,25 @@ std::optional<RecordArray> C_Payments::DueTotals(const QVector<qint64>& clients,
     const Db::Statement owing = perClient
                                     ? owingRows(today, clientsIn(clients), IdList::values(clients))
                                     : owingRows(today, QString(), {});
-    QString ages;
-    for (int age = 0; age < DueAge::kBuckets; ++age)
-        ages += QStringLiteral(", coalesce(sum(CASE WHEN Owing.Age = %1 THEN Owing.Due ELSE 0"
-                               " END), 0)")
-                    .arg(age);
+    // The amount due of the invoices from 30, 60 and 90 days ago on: one comparison a row each,
+    // where summing each age apart would weigh every row's age four times.
+    QString since;
+    QVariantList values;
+    for (int days : {30, 60, 90}) {
+        since += QStringLiteral(", coalesce(sum(CASE WHEN Owing.CreateDate IS NULL"
+                                " OR Owing.CreateDate = '' OR Owing.CreateDate >= ?"
+                                " THEN Owing.Due ELSE 0 END), 0)");
+        values << Dates::toStored(today.addDays(-days));
+    }
+    values << owing.values;
     return read(QStringLiteral("SELECT ") +
                     (perClient ? QStringLiteral("Owing.Id_Client") : QStringLiteral("0")) +
                     QStringLiteral(", count(*), coalesce(sum(Owing.Total), 0),"
                                    " coalesce(sum(Owing.Deposit), 0), coalesce(sum(Owing.Paid), 0),"
                                    " coalesce(sum(Owing.Due), 0)") +
-                    ages + QStringLiteral(" FROM (") + owing.sql + QStringLiteral(") Owing") +
+                    since + QStringLiteral(" FROM (") + owing.sql + QStringLiteral(") Owing") +
                     (perClient ? QStringLiteral(" GROUP BY Owing.Id_Client") : QString()),
-                owing.values);
+                values);
 }
 
 std::optional<RecordArray> C_Payments::LongestOwingNames(int most) const {
@@ -375,6 +381,15 @@ int bucket(const QDate& invoiceDate, const QDate& today) {
     if (days <= 60)
         return 1;
     return days <= 90 ? 2 : 3;
+}
+
+QVector<qint64> split(const RecordArray& totals, qint64 row) {
+    // Fields 6 to 8 hold what is due since 30, 60 and 90 days, each within the next.
+    const qint64 due = totals.number(5, row);
+    const qint64 since30 = totals.number(6, row);
+    const qint64 since60 = totals.number(7, row);
+    const qint64 since90 = totals.number(8, row);
+    return {since30, since60 - since30, since90 - since60, due - since90};
 }
 
 QString text(int bucket) {

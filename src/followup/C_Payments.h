@@ -72,7 +72,7 @@ public:
                                              const QDate& today) const;
     // The invoices that owe something, summed: one row for each of `clients`, or with none one
     // row for all: Id_Client (0 for all), invoices, total, deposit, paid, due, then the amount
-    // due of each age on `today` (DueAge::kBuckets fields).
+    // due of the invoices at most 30, 60 and 90 days old on `today` (see DueAge::split).
     std::optional<RecordArray> DueTotals(const QVector<qint64>& clients, const QDate& today) const;
     // The clients that owe something with the longest names, longest first: Id_Client, the
     // name's length; at most `most`.
@@ -119,4 +119,6 @@ namespace DueAge {
 int bucket(const QDate& invoiceDate, const QDate& today);
 QString text(int bucket);
 constexpr int kBuckets = 4;
+// The amount due of each age from C_Payments::DueTotals' row `row`.
+QVector<qint64> split(const RecordArray& totals, qint64 row);
 } // namespace DueAge

@@ -270,9 +270,10 @@ void ViewCartera::fillList() {
     fitColumns(*m_list);
     GridPaint::pvSetColors(*m_list, GridPaint::kBandEven, GridPaint::kBandOdd);
     m_list->paintEachRow([this](int row) { paintRow(row); });
+    const QVector<qint64> byAge =
+        summed ? DueAge::split(*totals, 0) : QVector<qint64>(DueAge::kBuckets, 0);
     for (int bucket = 0; bucket < DueAge::kBuckets; ++bucket)
-        m_ageTotals[bucket]->setText(summed ? Amounts::display(totals->number(6 + bucket, 0))
-                                            : Amounts::display(0));
+        m_ageTotals[bucket]->setText(Amounts::display(byAge.at(bucket)));
     m_total->setText(Amounts::display(m_all.due));
 }
 
