@@ -434,6 +434,7 @@ void ViewCartera::GridCartera_Click(int row) {
 void ViewCartera::showNoInvoice() {
     m_invoice->setText(kNoInvoiceYet);
     m_due->clear();
+    m_date->setDate(QDate::currentDate());
     m_payments->setRows(1);
     m_payments->setCols(int(kPaymentHeaders.size()));
     for (int col = 0; col < m_payments->Cols(); ++col)
