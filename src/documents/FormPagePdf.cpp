@@ -45,7 +45,8 @@ void drawTable(const FormPage& page, QPdfWriter& writer, QPainter& painter, doub
             const FormPage::Column& column = page.tableColumns.at(col);
             const double w = width * column.share / shares;
             painter.drawText(QRectF(x + pad, top, w - 2 * pad, rowHeight),
-                             (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+                                 Qt::TextDontClip,
                              cells.value(col));
             x += w;
         }
@@ -53,6 +54,7 @@ void drawTable(const FormPage& page, QPdfWriter& writer, QPainter& painter, doub
         if (ruled)
             painter.drawLine(QPointF(left, top), QPointF(left + width, top));
     };
+    top += mm(writer, 4);
     QStringList headers;
     for (const FormPage::Column& column : page.tableColumns)
         headers << column.header;

@@ -160,9 +160,10 @@ Documents::DocumentResult writeStatement(qint64 clientId, const QDate& day) {
     page.values = {{QStringLiteral("Cliente:"), client->name},
                    {QStringLiteral("C.C. / NIT:"), client->document},
                    {QStringLiteral("Fecha:"), day.toString(QStringLiteral("dd/MM/yyyy"))}};
-    const double shares[] = {1.1, 1.2, 1.2, 1.9, 1.9, 1.9, 1.9};
+    // Number, date and state on the left; the amounts, the widest texts, on the right.
+    const double shares[] = {1.3, 1.3, 1.3, 1.8, 1.8, 1.8, 1.8};
     for (int col = 0; col < kStatementHeaders.size(); ++col)
-        page.tableColumns.append({kStatementHeaders.at(col), shares[col], col == 0 || col > 2});
+        page.tableColumns.append({kStatementHeaders.at(col), shares[col], col > 2});
     for (qint64 r = 0; r < invoices->rowCount(); ++r) {
         QStringList cells{invoices->text(1, r),
                           QDate::fromString(invoices->text(2, r), Qt::ISODate)
