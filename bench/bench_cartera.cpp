@@ -70,15 +70,23 @@ Figures measure(const QString& folder, int rounds, int payments) {
     f.opened = Bench::median(times);
 
     // Small payments on the invoices that owe most, each with its receipt.
-    const std::optional<RecordArray> due = C_Payments().Receivables();
-    if (!due || due->isEmpty()) {
+    const std::optional<RecordArray> clients = C_Payments().OwingClients();
+    QVector<qint64> owing; // invoices that owe enough for every payment
+    for (qint64 from = 0; clients && from < clients->rowCount() && owing.size() < payments;
+         from += 100) {
+        QVector<qint64> some;
+        for (qint64 r = from; r < std::min(from + 100, clients->rowCount()); ++r)
+            some << clients->number(0, r);
+        const std::optional<RecordArray> due =
+            C_Payments().OwingInvoices(some, QDate::currentDate());
+        for (qint64 r = 0; due && r < due->rowCount() && owing.size() < payments; ++r) {
+            if (due->number(8, r) >= 100 * qint64(payments + rounds))
+                owing << due->number(2, r);
+        }
+    }
+    if (owing.isEmpty()) {
         std::fprintf(stderr, "no invoice with an amount due\n");
         std::exit(1);
-    }
-    QVector<qint64> owing; // invoices that owe enough for every payment
-    for (qint64 r = 0; r < due->rowCount() && owing.size() < payments; ++r) {
-        if (due->number(8, r) >= 100 * qint64(payments + rounds))
-            owing << due->number(2, r);
     }
     times.clear();
     QVector<double> alone;

@@ -1,5 +1,6 @@
 #include "WorkshopGenerator.h"
 
+#include "AmountDue.h"
 #include "Amounts.h"
 #include "InstallationData.h"
 #include "PasswordHash.h"
@@ -551,6 +552,10 @@ private:
                                                         " WHERE Kind = 'Recibo'")
                                              .arg(m_paymentId)),
                             counter))
+            return false;
+        // Each invoice keeps what its payments add up to, as a payment's transaction keeps it.
+        QSqlQuery paid(m_db);
+        if (!m_writer.check(paid.exec(AmountDue::paidFromPayments()), paid))
             return false;
         m_summary.payments = m_paymentId;
         m_summary.invoices = invoices;

@@ -24,6 +24,54 @@ double mm(const QPaintDevice& device, double millimetres) {
     return millimetres * device.logicalDpiY() / 25.4;
 }
 
+// The page's table from `top` on, a new page (its header again) when a row would pass the
+// bottom margin; `top` ends under the last row.
+void drawTable(const FormPage& page, QPdfWriter& writer, QPainter& painter, double left,
+               double width, double& top) {
+    if (page.tableColumns.isEmpty())
+        return;
+    double shares = 0;
+    for (const FormPage::Column& column : page.tableColumns)
+        shares += column.share;
+    const double rowHeight = mm(writer, 6);
+    const double bottom = writer.height() - mm(writer, 20);
+    const double pad = mm(writer, 1);
+    const QFont plain(QStringLiteral("Arial"), 9);
+    const QFont bold(QStringLiteral("Arial"), 9, QFont::Bold);
+    const auto drawRow = [&](const QStringList& cells, const QFont& font, bool ruled) {
+        painter.setFont(font);
+        double x = left;
+        for (int col = 0; col < page.tableColumns.size(); ++col) {
+            const FormPage::Column& column = page.tableColumns.at(col);
+            const double w = width * column.share / shares;
+            painter.drawText(QRectF(x + pad, top, w - 2 * pad, rowHeight),
+                             (column.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter |
+                                 Qt::TextDontClip,
+                             cells.value(col));
+            x += w;
+        }
+        top += rowHeight;
+        if (ruled)
+            painter.drawLine(QPointF(left, top), QPointF(left + width, top));
+    };
+    top += mm(writer, 4);
+    QStringList headers;
+    for (const FormPage::Column& column : page.tableColumns)
+        headers << column.header;
+    drawRow(headers, bold, true);
+    for (int r = 0; r < page.tableRows.size(); ++r) {
+        if (top + rowHeight > bottom) {
+            writer.newPage();
+            top = mm(writer, 20);
+            drawRow(headers, bold, true);
+        }
+        const bool total = page.tableTotalRow && r + 1 == page.tableRows.size();
+        if (total)
+            painter.drawLine(QPointF(left, top), QPointF(left + width, top));
+        drawRow(page.tableRows.at(r), total ? bold : plain, false);
+    }
+}
+
 } // namespace
 
 DocumentResult writeFormPdf(const FormPage& page, const QString& path) {
@@ -69,6 +117,12 @@ DocumentResult writeFormPdf(const FormPage& page, const QString& path) {
                 painter.drawText(QRectF(left + width * 0.45, top, width * 0.55, mm(writer, 7)),
                                  Qt::AlignLeft | Qt::AlignVCenter, value);
                 top += mm(writer, 7);
+            }
+            drawTable(page, writer, painter, left, width, top);
+            // The note and the signatures stay together on the page.
+            if (!page.tableColumns.isEmpty() && top + mm(writer, 60) > writer.height()) {
+                writer.newPage();
+                top = mm(writer, 20);
             }
             top += mm(writer, 6);
             if (!page.note.isEmpty())

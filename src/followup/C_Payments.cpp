@@ -1,9 +1,13 @@
 #include "C_Payments.h"
 
+#include "AmountDue.h"
 #include "Amounts.h"
 #include "C_Connections.h"
+#include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Dialect.h"
+#include "IdList.h"
 #include "Messages.h"
 #include "Session.h"
 #include "TextLimits.h"
@@ -41,18 +45,8 @@ QString data() {
 
 const QString kNoRow = QStringLiteral("No hay datos para mostrar.");
 
-// An invoice's amount due, as a column of a row of Project, once `paid` is what its payments
-// add up to (an expression that is never NULL).
-QString dueAfter(const QString& paid) {
-    return QStringLiteral("coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - ") +
-           paid;
-}
-
-// What an invoice's payments add up to, and its amount due, as columns of a row of Project.
-const QString kPaid = QStringLiteral(
-    "coalesce((SELECT sum(Payment.Amount) FROM Payment WHERE Payment.Id_Project = Project.Id),"
-    " 0)");
-const QString kDue = dueAfter(kPaid);
+// An invoice's amount due, as kept with its payments' sum on its row of Project.
+const QString kDue = AmountDue::kept();
 
 void refuse(const QString& text) {
     Messages::show(text, Messages::Icon::Warning, Messages::Buttons::Ok, QStringLiteral("Error"));
@@ -105,6 +99,10 @@ Stored storePayment(const C_Payments::Payment& payment, qint64 annulled,
               payment.reference, annulledValue, registered.receiptNumber, payment.Id_User,
               Dates::todayStored()}});
         registered.id = id.value_or(0);
+        // The invoice keeps what its payments add up to, in step with them.
+        if (registered.id > 0)
+            transaction.exec({QStringLiteral("UPDATE Project SET Paid = Paid + ? WHERE Id = ?"),
+                              {payment.amount, payment.Id_Project}});
         result = transaction.commit();
     }
     if (result == Db::kOk && registered.id > 0)
@@ -202,33 +200,124 @@ std::optional<qint64> C_Payments::AmountDue(qint64 Id_Project) const {
     return found->number(0, 0);
 }
 
-std::optional<RecordArray> C_Payments::Receivables() const {
-    // The invoices' payments summed once, joined to the invoices through the kind's index.
-    const QString due = dueAfter(QStringLiteral("coalesce(Paid.Amount, 0)"));
-    return read(
-        QStringLiteral(
-            "SELECT Project.Id_Client, CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
-            " Project.Id, Project.Id_Operator, Project.CreateDate, coalesce(Project.VR_Total, 0),"
-            " coalesce(Project.VR_Abono, 0), coalesce(Paid.Amount, 0), ") +
-            due +
-            QStringLiteral(" FROM Project LEFT JOIN Client ON Client.Id = Project.Id_Client"
-                           " LEFT JOIN (SELECT Id_Project, sum(Amount) AS Amount FROM Payment"
-                           " GROUP BY Id_Project) Paid ON Paid.Id_Project = Project.Id"
-                           " WHERE Project.CampoType_Operator = 'Factura' AND ") +
-            due +
-            QStringLiteral(" > 0 ORDER BY 2, Project.Id_Client, Project.Id_Operator, Project.Id"),
-        {QStringLiteral("(cliente eliminado)")});
+namespace {
+
+const QString kClientGone = QStringLiteral("(cliente eliminado)");
+
+// The invoices that owe something, read from the partial index that holds them (on the file
+// the index is named, so a condition no longer written as the index's is an error, never a
+// quiet walk through every project), with `also` more conditions: Id_Client, Project.Id,
+// Id_Operator, CreateDate, Total, Deposit, Paid, Due and Age, the age of the amount due on
+// `today` (0 for 0–30 days, 1 for 31–60, 2 for 61–90, 3 for over 90; a project without a date
+// counts as new, as DueAge::bucket counts it).
+Db::Statement owingRows(const QDate& today, const QString& also, const QVariantList& alsoValues) {
+    const Db::Dialect& sql = Db::dialect(data());
+    QVariantList values;
+    for (int days : {30, 60, 90})
+        values << Dates::toStored(today.addDays(-days));
+    values << alsoValues;
+    return {QStringLiteral("SELECT Project.Id_Client, Project.Id, Project.Id_Operator,"
+                           " Project.CreateDate, coalesce(Project.VR_Total, 0) AS Total,"
+                           " coalesce(Project.VR_Abono, 0) AS Deposit, Project.Paid, ") +
+                kDue +
+                QStringLiteral(" AS Due, CASE WHEN Project.CreateDate IS NULL"
+                               " OR Project.CreateDate = '' OR Project.CreateDate >= ? THEN 0"
+                               " WHEN Project.CreateDate >= ? THEN 1"
+                               " WHEN Project.CreateDate >= ? THEN 2 ELSE 3 END AS Age FROM ") +
+                sql.throughIndex(QStringLiteral("Project"), QStringLiteral("Project_Due")) +
+                QStringLiteral(" WHERE ") + AmountDue::owing() + also,
+            values};
+}
+
+QString clientsIn(const QVector<qint64>& clients) {
+    return QStringLiteral(" AND Project.Id_Client IN (") +
+           IdList::placeholders(int(clients.size())) + QStringLiteral(")");
+}
+
+} // namespace
+
+std::optional<RecordArray> C_Payments::OwingClients() const {
+    const Db::Dialect& sql = Db::dialect(data());
+    return read(QStringLiteral("SELECT Owing.Id_Client, Owing.Invoices FROM"
+                               " (SELECT Project.Id_Client, count(*) AS Invoices FROM ") +
+                    sql.throughIndex(QStringLiteral("Project"), QStringLiteral("Project_Due")) +
+                    QStringLiteral(" WHERE ") + AmountDue::owing() +
+                    QStringLiteral(" GROUP BY Project.Id_Client) Owing"
+                                   " LEFT JOIN Client ON Client.Id = Owing.Id_Client"
+                                   " ORDER BY CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name"
+                                   " END, Owing.Id_Client"),
+                {kClientGone});
+}
+
+std::optional<RecordArray> C_Payments::OwingInvoices(const QVector<qint64>& clients,
+                                                     const QDate& today) const {
+    if (clients.isEmpty())
+        return RecordArray();
+    const Db::Statement owing = owingRows(today, clientsIn(clients), IdList::values(clients));
+    QVariantList values{kClientGone};
+    values << owing.values;
+    return read(QStringLiteral("SELECT Owing.Id_Client, CASE WHEN Client.Id IS NULL THEN ? ELSE"
+                               " Client.Name END, Owing.Id, Owing.Id_Operator, Owing.CreateDate,"
+                               " Owing.Total, Owing.Deposit, Owing.Paid, Owing.Due, Owing.Age"
+                               " FROM (") +
+                    owing.sql +
+                    QStringLiteral(") Owing LEFT JOIN Client ON Client.Id = Owing.Id_Client"
+                                   " ORDER BY Owing.Id_Client, Owing.Id_Operator, Owing.Id"),
+                values);
+}
+
+std::optional<RecordArray> C_Payments::DueTotals(const QVector<qint64>& clients,
+                                                 const QDate& today) const {
+    const bool perClient = !clients.isEmpty();
+    const Db::Statement owing = perClient
+                                    ? owingRows(today, clientsIn(clients), IdList::values(clients))
+                                    : owingRows(today, QString(), {});
+    // The amount due of the invoices from 30, 60 and 90 days ago on: one comparison a row each,
+    // where summing each age apart would weigh every row's age four times.
+    QString since;
+    QVariantList values;
+    for (int days : {30, 60, 90}) {
+        since += QStringLiteral(", coalesce(sum(CASE WHEN Owing.CreateDate IS NULL"
+                                " OR Owing.CreateDate = '' OR Owing.CreateDate >= ?"
+                                " THEN Owing.Due ELSE 0 END), 0)");
+        values << Dates::toStored(today.addDays(-days));
+    }
+    values << owing.values;
+    return read(QStringLiteral("SELECT ") +
+                    (perClient ? QStringLiteral("Owing.Id_Client") : QStringLiteral("0")) +
+                    QStringLiteral(", count(*), coalesce(sum(Owing.Total), 0),"
+                                   " coalesce(sum(Owing.Deposit), 0), coalesce(sum(Owing.Paid), 0),"
+                                   " coalesce(sum(Owing.Due), 0)") +
+                    since + QStringLiteral(" FROM (") + owing.sql + QStringLiteral(") Owing") +
+                    (perClient ? QStringLiteral(" GROUP BY Owing.Id_Client") : QString()),
+                values);
+}
+
+std::optional<RecordArray> C_Payments::LongestOwingNames(int most) const {
+    const Db::Dialect& sql = Db::dialect(data());
+    return read(QStringLiteral("SELECT Owing.Id_Client, length(CASE WHEN Client.Id IS NULL THEN ?"
+                               " ELSE Client.Name END) FROM (SELECT DISTINCT Project.Id_Client"
+                               " FROM ") +
+                    sql.throughIndex(QStringLiteral("Project"), QStringLiteral("Project_Due")) +
+                    QStringLiteral(" WHERE ") + AmountDue::owing() +
+                    QStringLiteral(") Owing LEFT JOIN Client ON Client.Id = Owing.Id_Client"
+                                   " ORDER BY 2 DESC, 1 LIMIT ?"),
+                {kClientGone, most});
 }
 
 std::optional<RecordArray> C_Payments::ClientInvoices(qint64 Id_Client) const {
     return read(QStringLiteral("SELECT Project.Id, Project.Id_Operator, Project.CreateDate,"
                                " Project.State_Project, coalesce(Project.VR_Total, 0),"
-                               " coalesce(Project.VR_Abono, 0), ") +
-                    kPaid + QStringLiteral(", ") + kDue +
+                               " coalesce(Project.VR_Abono, 0), Project.Paid, ") +
+                    kDue +
                     QStringLiteral(" FROM Project WHERE Project.Id_Client = ?"
                                    " AND Project.CampoType_Operator = 'Factura'"
                                    " ORDER BY Project.Id_Operator, Project.Id"),
                 {Id_Client});
+}
+
+std::optional<RecordArray> C_Payments::HistoryInvoices(qint64 Id_Client) const {
+    return C_Project().SearchProjectClient(Id_Client, QStringLiteral("Factura"), kDue);
 }
 
 std::optional<RecordArray> C_Payments::InvoicePayments(qint64 Id_Project) const {
@@ -247,9 +336,9 @@ std::optional<C_Payments::Receipt> C_Payments::ReceiptOf(qint64 paymentId) const
             "SELECT Payment.Receipt_Number, Payment.PaymentDate, Payment.Amount, Payment.Method,"
             " Payment.Reference, coalesce(Cancelled.Receipt_Number, 0), Project.Id_Operator,"
             " coalesce(Project.VR_Total, 0), ") +
-            dueAfter(QStringLiteral("(SELECT coalesce(sum(Earlier.Amount), 0)"
-                                    " FROM Payment Earlier WHERE Earlier.Id_Project ="
-                                    " Payment.Id_Project AND Earlier.Id <= Payment.Id)")) +
+            AmountDue::after(QStringLiteral("(SELECT coalesce(sum(Earlier.Amount), 0)"
+                                            " FROM Payment Earlier WHERE Earlier.Id_Project ="
+                                            " Payment.Id_Project AND Earlier.Id <= Payment.Id)")) +
             QStringLiteral(", Client.Name, Client.Documents, Users.Nick"
                            " FROM Payment JOIN Project ON Project.Id = Payment.Id_Project"
                            " LEFT JOIN Payment Cancelled ON Cancelled.Id = Payment.Id_Annulled"
@@ -292,6 +381,15 @@ int bucket(const QDate& invoiceDate, const QDate& today) {
     if (days <= 60)
         return 1;
     return days <= 90 ? 2 : 3;
+}
+
+QVector<qint64> split(const RecordArray& totals, qint64 row) {
+    // Fields 6 to 8 hold what is due since 30, 60 and 90 days, each within the next.
+    const qint64 due = totals.number(5, row);
+    const qint64 since30 = totals.number(6, row);
+    const qint64 since60 = totals.number(7, row);
+    const qint64 since90 = totals.number(8, row);
+    return {since30, since60 - since30, since90 - since60, due - since90};
 }
 
 QString text(int bucket) {

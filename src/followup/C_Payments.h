@@ -61,12 +61,28 @@ public:
     // The amount due of one invoice; nullopt when the project is no invoice (or is not there).
     std::optional<qint64> AmountDue(qint64 Id_Project) const;
 
-    // Every invoice with an amount due above 0, by client name, client and number: Client.Id,
-    // client name, Project.Id, Id_Operator, CreateDate (ISO), VR_Total, VR_Abono, paid, due.
-    std::optional<RecordArray> Receivables() const;
+    // What the clients owe ("Cartera"), read a page at a time. The clients with an invoice
+    // that owes something, in the list's order (by name, then Client.Id; a client whose row is
+    // gone as "(cliente eliminado)"): Id_Client, how many such invoices.
+    std::optional<RecordArray> OwingClients() const;
+    // Those of `clients`' invoices that owe something, by client and number: Id_Client, client
+    // name, Project.Id, Id_Operator, CreateDate (ISO), VR_Total, VR_Abono, paid, due, and the
+    // age of the amount due on `today` (a DueAge bucket).
+    std::optional<RecordArray> OwingInvoices(const QVector<qint64>& clients,
+                                             const QDate& today) const;
+    // The invoices that owe something, summed: one row for each of `clients`, or with none one
+    // row for all: Id_Client (0 for all), invoices, total, deposit, paid, due, then the amount
+    // due of the invoices at most 30, 60 and 90 days old on `today` (see DueAge::split).
+    std::optional<RecordArray> DueTotals(const QVector<qint64>& clients, const QDate& today) const;
+    // The clients that owe something with the longest names, longest first: Id_Client, the
+    // name's length; at most `most`.
+    std::optional<RecordArray> LongestOwingNames(int most) const;
     // One client's invoices, by number: Project.Id, Id_Operator, CreateDate, State_Project,
     // VR_Total, VR_Abono, paid, due.
     std::optional<RecordArray> ClientInvoices(qint64 Id_Client) const;
+    // One client's invoices as the client history lists them (C_Project::SearchProjectClient),
+    // each with its amount due as one more field.
+    std::optional<RecordArray> HistoryInvoices(qint64 Id_Client) const;
     // One invoice's payments in the order stored: Id, PaymentDate, Amount, Method, Reference,
     // Receipt_Number, Id_Annulled, and the receipt number of the counter-entry that cancelled
     // it (none when it stands).
@@ -103,4 +119,6 @@ namespace DueAge {
 int bucket(const QDate& invoiceDate, const QDate& today);
 QString text(int bucket);
 constexpr int kBuckets = 4;
+// The amount due of each age from C_Payments::DueTotals' row `row`.
+QVector<qint64> split(const RecordArray& totals, qint64 row);
 } // namespace DueAge

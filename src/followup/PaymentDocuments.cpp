@@ -16,24 +16,31 @@ Documents::DocumentResult failed(const QString& error) {
     return result;
 }
 
+QString money(qint64 amount) {
+    return amount == 0 ? QStringLiteral("$ 0") : QStringLiteral("$ ") + Amounts::display(amount);
+}
+
+// The workshop's details as stored, for the head of a page; none when nothing is stored.
+QStringList workshopHeading() {
+    QStringList heading;
+    const std::optional<WorkshopDetails> details = C_Workshop().SearchWorkshop();
+    for (const QString& line : Documents::headingLines(details.value_or(WorkshopDetails{}))) {
+        if (!line.isEmpty())
+            heading << line;
+    }
+    return heading;
+}
+
 // The receipt's page: the workshop's details as stored (the template's heading when it has
 // none), the cells of the workbook as values.
 Documents::FormPage receiptPage(const C_Payments::Receipt& receipt, const XlsxWorkbook& book) {
     Documents::FormPage page;
-    const std::optional<WorkshopDetails> details = C_Workshop().SearchWorkshop();
-    for (const QString& line : Documents::headingLines(details.value_or(WorkshopDetails{}))) {
-        if (!line.isEmpty())
-            page.heading << line;
-    }
+    page.heading = workshopHeading();
     if (page.heading.isEmpty()) {
         for (const char* cell : {"A1", "A2", "A3", "A4"})
             page.heading << book.text(QString::fromLatin1(cell));
     }
     page.title = QStringLiteral("RECIBO DE CAJA N° %1").arg(receipt.number);
-    const auto money = [](qint64 amount) {
-        return amount == 0 ? QStringLiteral("$ 0")
-                           : QStringLiteral("$ ") + Amounts::display(amount);
-    };
     page.values = {
         {QStringLiteral("Fecha:"), receipt.date.toString(QStringLiteral("dd/MM/yyyy"))},
         {QStringLiteral("Recibimos de:"), receipt.clientName},
@@ -54,7 +61,7 @@ Documents::FormPage receiptPage(const C_Payments::Receipt& receipt, const XlsxWo
 
 } // namespace
 
-QString receiptPdfPath(const QString& workbookPath) {
+QString pdfPathOf(const QString& workbookPath) {
     QString path = workbookPath;
     path.chop(QStringLiteral(".XLSX").size());
     return path + QStringLiteral(".pdf");
@@ -101,7 +108,7 @@ Documents::DocumentResult writeReceipt(qint64 paymentId) {
     if (!saved.ok())
         return saved;
     const Documents::DocumentResult pdf =
-        Documents::writeFormPdf(receiptPage(*receipt, book), receiptPdfPath(saved.path));
+        Documents::writeFormPdf(receiptPage(*receipt, book), pdfPathOf(saved.path));
     return pdf.ok() ? saved : pdf;
 }
 
@@ -141,7 +148,36 @@ Documents::DocumentResult writeStatement(qint64 clientId, const QDate& day) {
     }
     book.setText(XlsxWorkbook::cellName(6, row), kTotalDue);
     book.setInteger(XlsxWorkbook::cellName(7, row), totalDue);
-    return Documents::save(book, kStatementFolder, statementFileName(clientId, day));
+    const Documents::DocumentResult saved =
+        Documents::save(book, kStatementFolder, statementFileName(clientId, day));
+    if (!saved.ok())
+        return saved;
+
+    // Its PDF: the same rows as a table under the client's details.
+    Documents::FormPage page;
+    page.heading = workshopHeading();
+    page.title = QStringLiteral("ESTADO DE CUENTA");
+    page.values = {{QStringLiteral("Cliente:"), client->name},
+                   {QStringLiteral("C.C. / NIT:"), client->document},
+                   {QStringLiteral("Fecha:"), day.toString(QStringLiteral("dd/MM/yyyy"))}};
+    // Number, date and state on the left; the amounts, the widest texts, on the right.
+    const double shares[] = {1.3, 1.3, 1.3, 1.8, 1.8, 1.8, 1.8};
+    for (int col = 0; col < kStatementHeaders.size(); ++col)
+        page.tableColumns.append({kStatementHeaders.at(col), shares[col], col > 2});
+    for (qint64 r = 0; r < invoices->rowCount(); ++r) {
+        QStringList cells{invoices->text(1, r),
+                          QDate::fromString(invoices->text(2, r), Qt::ISODate)
+                              .toString(QStringLiteral("dd/MM/yyyy")),
+                          invoices->text(3, r)};
+        for (int field = 4; field <= 7; ++field)
+            cells << money(invoices->number(field, r));
+        page.tableRows.append(cells);
+    }
+    page.tableRows.append(
+        {QString(), QString(), QString(), QString(), QString(), kTotalDue, money(totalDue)});
+    page.tableTotalRow = true;
+    const Documents::DocumentResult pdf = Documents::writeFormPdf(page, pdfPathOf(saved.path));
+    return pdf.ok() ? saved : pdf;
 }
 
 } // namespace PaymentDocuments

@@ -19,15 +19,17 @@ QString receiptFileName(qint64 number);
 // ESTADO_CUENTA_<client id>_<yyyyMMdd>.XLSX
 QString statementFileName(qint64 clientId, const QDate& day);
 
-// The PDF drawn beside a receipt's workbook: RECIBO_<n>.pdf.
-QString receiptPdfPath(const QString& workbookPath);
+// The PDF drawn beside a receipt's or a statement's workbook: RECIBO_<n>.pdf,
+// ESTADO_CUENTA_<client id>_<yyyyMMdd>.pdf.
+QString pdfPathOf(const QString& workbookPath);
 
 // The receipt of a stored payment, read back from its rows: the workbook, then its PDF. The
 // result names the workbook; an error says which of the two failed.
 Documents::DocumentResult writeReceipt(qint64 paymentId);
 
 // One client's statement on `day`: every invoice with its deposit, payments and amount due,
-// and the total due.
+// and the total due; the workbook, then its PDF. The result names the workbook; an error says
+// which of the two failed.
 Documents::DocumentResult writeStatement(qint64 clientId, const QDate& day);
 
 // Where the statement's rows start and what its columns hold, for reading it back.

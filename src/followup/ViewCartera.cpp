@@ -8,6 +8,8 @@
 #include "FormParts.h"
 #include "GridPainting.h"
 #include "HelpLabels.h"
+#include "IdList.h"
+#include "ListPages.h"
 #include "MasterScreenParts.h"
 #include "Messages.h"
 #include "PaymentDocuments.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 const QString ViewCartera::kChooseInvoice =
     QStringLiteral("Elija primero una factura de la lista.");
@@ -36,6 +39,8 @@ const QString ViewCartera::kReasonNeeded =
     QStringLiteral("Escriba en Referencia el motivo de la anulación.");
 const QString ViewCartera::kLookOnly =
     QStringLiteral("Su perfil puede consultar la cartera pero no registrar pagos.");
+const QString ViewCartera::kNoInvoiceYet =
+    QStringLiteral("Elija una factura de la lista para ver sus pagos y registrar uno.");
 const QString ViewCartera::kNothingDue = QStringLiteral("La factura no tiene saldo pendiente.");
 
 namespace {
@@ -83,8 +88,8 @@ ViewCartera::ViewCartera(QWidget* parent)
     setFixedSize(twips(kWidth), twips(kHeight));
     build();
     Pictures::applyBackground(this);
-    m_panel->hide();
     m_help->hide();
+    showNoInvoice();
     fillList();
 }
 
@@ -214,83 +219,156 @@ bool ViewCartera::mayRegister() const {
 
 void ViewCartera::fillList() {
     m_today = QDate::currentDate();
-    m_rows.clear();
-    const std::optional<RecordArray> due = C_Payments().Receivables();
-    qint64 byAge[DueAge::kBuckets] = {};
-    Row client;
-    Row all;
-    all.kind = Row::AllTotal;
-    const auto closeClient = [this, &client] {
-        if (client.kind == Row::ClientTotal)
-            m_rows.append(client);
-    };
-    for (qint64 r = 0; due && r < due->rowCount(); ++r) {
-        Row row;
-        row.clientId = due->number(0, r);
-        row.client = due->text(1, r);
-        row.projectId = due->number(2, r);
-        row.number = due->number(3, r);
-        row.date = due->text(4, r);
-        row.total = due->number(5, r);
-        row.deposit = due->number(6, r);
-        row.paid = due->number(7, r);
-        row.due = due->number(8, r);
-        row.age = DueAge::bucket(QDate::fromString(row.date, Qt::ISODate), m_today);
-        if (client.kind != Row::ClientTotal || client.clientId != row.clientId) {
-            closeClient();
-            client = Row{};
-            client.kind = Row::ClientTotal;
-            client.clientId = row.clientId;
-            client.client = row.client;
-        }
-        for (Row* sum : {&client, &all}) {
-            sum->total += row.total;
-            sum->deposit += row.deposit;
-            sum->paid += row.paid;
-            sum->due += row.due;
-        }
-        byAge[row.age] += row.due;
-        m_rows.append(row);
+    const C_Payments payments;
+    // The list's shape: each owing client's invoices then its total, in the list's order; the
+    // rows themselves are read a page at a time as they come in sight.
+    const std::optional<RecordArray> clients = payments.OwingClients();
+    m_blocks.clear();
+    QHash<qint64, int> blockOf;
+    int row = 1;
+    for (qint64 r = 0; clients && r < clients->rowCount(); ++r) {
+        Block block;
+        block.clientId = clients->number(0, r);
+        block.firstRow = row;
+        block.invoices = int(clients->number(1, r));
+        row += block.invoices + 1;
+        blockOf.insert(block.clientId, int(m_blocks.size()));
+        m_blocks.append(block);
     }
-    closeClient();
-    m_rows.append(all);
+    m_allRow = row;
+    const std::optional<RecordArray> totals = payments.DueTotals({}, m_today);
+    const bool summed = totals && !totals->isEmpty();
+    m_all = Row{};
+    m_all.kind = Row::AllTotal;
+    if (summed) {
+        m_all.total = totals->number(2, 0);
+        m_all.deposit = totals->number(3, 0);
+        m_all.paid = totals->number(4, 0);
+        m_all.due = totals->number(5, 0);
+    }
 
     m_list->setRows(1);
     m_list->setCols(Columns);
     for (int col = 0; col < Columns; ++col)
         m_list->setTextMatrix(0, col, kHeaders.at(col));
-    m_list->setRowSource(int(m_rows.size()), [this](const QVector<int>& rows) { readRows(rows); });
-    // The widest texts: the longest client names and the largest amounts, the last row first.
-    QVector<int> widest{int(m_rows.size())};
-    // A client's total row, whose "TOTAL CLIENTE" is the widest text of its column.
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).kind == Row::ClientTotal) {
-            widest.append(r + 1);
-            break;
+    m_list->setRowSource(m_allRow, [this](const QVector<int>& rows) { readRows(rows); });
+    // The widest texts: the largest amounts (the total of all), "TOTAL CLIENTE" (the first
+    // client's total) and the longest client names (their first invoices).
+    QVector<int> widest{m_allRow};
+    if (!m_blocks.isEmpty())
+        widest.append(m_blocks.first().firstRow + m_blocks.first().invoices);
+    if (!m_blocks.isEmpty()) {
+        for (qint64 clientId :
+             ListPages::widestIds({payments.LongestOwingNames(ListPages::kMostPerField)})) {
+            const int block = blockOf.value(clientId, -1);
+            if (block >= 0)
+                widest.append(m_blocks.at(block).firstRow);
         }
     }
-    int longest = 0;
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).client.size() > longest) {
-            longest = int(m_rows.at(r).client.size());
-            widest.append(r + 1);
-        }
-    }
+    std::sort(widest.begin(), widest.end());
     m_list->readRows(widest);
     fitColumns(*m_list);
     GridPaint::pvSetColors(*m_list, GridPaint::kBandEven, GridPaint::kBandOdd);
     m_list->paintEachRow([this](int row) { paintRow(row); });
+    const QVector<qint64> byAge =
+        summed ? DueAge::split(*totals, 0) : QVector<qint64>(DueAge::kBuckets, 0);
     for (int bucket = 0; bucket < DueAge::kBuckets; ++bucket)
-        m_ageTotals[bucket]->setText(Amounts::display(byAge[bucket]));
-    m_total->setText(Amounts::display(all.due));
+        m_ageTotals[bucket]->setText(Amounts::display(byAge.at(bucket)));
+    m_total->setText(Amounts::display(m_all.due));
+}
+
+int ViewCartera::blockAt(int row) const {
+    // The last block whose first row is at or before `row`.
+    const auto after =
+        std::upper_bound(m_blocks.begin(), m_blocks.end(), row,
+                         [](int r, const Block& block) { return r < block.firstRow; });
+    if (after == m_blocks.begin() || row >= m_allRow)
+        return -1;
+    return int(after - m_blocks.begin()) - 1;
+}
+
+const ViewCartera::Row* ViewCartera::rowAt(int row) const {
+    if (row == m_allRow)
+        return &m_all;
+    const int block = blockAt(row);
+    if (block < 0 || !m_blocks.at(block).read)
+        return nullptr;
+    const Block& b = m_blocks.at(block);
+    const int at = row - b.firstRow;
+    return at >= 0 && at < b.rows.size() ? &b.rows.at(at) : nullptr;
+}
+
+void ViewCartera::readBlocks(const QVector<int>& blocks) {
+    const C_Payments payments;
+    for (int from = 0; from < blocks.size(); from += IdList::kMostPerStatement) {
+        const QVector<int> part = blocks.mid(from, IdList::kMostPerStatement);
+        QVector<qint64> clients;
+        QHash<qint64, int> blockOf;
+        for (int block : part) {
+            clients.append(m_blocks.at(block).clientId);
+            blockOf.insert(m_blocks.at(block).clientId, block);
+            Block& b = m_blocks[block];
+            b.read = true;
+            // An invoice paid meanwhile by another counter leaves its row empty until the list
+            // is read again.
+            b.rows = QVector<Row>(b.invoices + 1);
+            b.rows.last().kind = Row::ClientTotal;
+            b.rows.last().clientId = b.clientId;
+        }
+        const std::optional<RecordArray> invoices = payments.OwingInvoices(clients, m_today);
+        QHash<int, int> filled;
+        for (qint64 r = 0; invoices && r < invoices->rowCount(); ++r) {
+            const int block = blockOf.value(invoices->number(0, r), -1);
+            if (block < 0)
+                continue;
+            Block& b = m_blocks[block];
+            const int at = filled.value(block);
+            b.rows.last().client = invoices->text(1, r);
+            if (at >= b.invoices)
+                continue;
+            filled.insert(block, at + 1);
+            Row& row = b.rows[at];
+            row.clientId = b.clientId;
+            row.client = invoices->text(1, r);
+            row.projectId = invoices->number(2, r);
+            row.number = invoices->number(3, r);
+            row.date = invoices->text(4, r);
+            row.total = invoices->number(5, r);
+            row.deposit = invoices->number(6, r);
+            row.paid = invoices->number(7, r);
+            row.due = invoices->number(8, r);
+            row.age = int(invoices->number(9, r));
+        }
+        const std::optional<RecordArray> totals = payments.DueTotals(clients, m_today);
+        for (qint64 r = 0; totals && r < totals->rowCount(); ++r) {
+            const int block = blockOf.value(totals->number(0, r), -1);
+            if (block < 0)
+                continue;
+            Row& total = m_blocks[block].rows.last();
+            total.total = totals->number(2, r);
+            total.deposit = totals->number(3, r);
+            total.paid = totals->number(4, r);
+            total.due = totals->number(5, r);
+        }
+    }
 }
 
 void ViewCartera::readRows(const QVector<int>& rows) {
+    QVector<int> unread;
     for (int row : rows) {
-        if (row < 1 || row > m_rows.size())
+        const int block = blockAt(row);
+        if (block >= 0 && !m_blocks.at(block).read && (unread.isEmpty() || unread.last() != block))
+            unread.append(block);
+    }
+    readBlocks(unread);
+    for (int row : rows) {
+        const Row* found = rowAt(row);
+        if (!found)
             continue;
-        const Row& r = m_rows.at(row - 1);
+        const Row& r = *found;
         const bool invoice = r.kind == Row::Invoice;
+        if (invoice && r.projectId == 0)
+            continue;
         m_list->setTextMatrix(row, Client, r.kind == Row::AllTotal ? kAllTotal : r.client);
         m_list->setTextMatrix(row, Number,
                               invoice                      ? QString::number(r.number)
@@ -307,9 +385,10 @@ void ViewCartera::readRows(const QVector<int>& rows) {
 }
 
 void ViewCartera::paintRow(int row) {
-    if (row < 1 || row > m_rows.size())
+    const Row* found = rowAt(row);
+    if (!found)
         return;
-    const Row& r = m_rows.at(row - 1);
+    const Row& r = *found;
     m_list->setRow(row);
     for (int col = Total; col <= Due; ++col) {
         m_list->setCol(col);
@@ -333,14 +412,14 @@ void ViewCartera::paintRow(int row) {
 }
 
 void ViewCartera::GridCartera_Click(int row) {
-    if (row < 1 || row > m_rows.size())
+    m_list->readRows({row});
+    const Row* found = rowAt(row);
+    if (!found || found->kind == Row::AllTotal)
         return;
-    const Row& r = m_rows.at(row - 1);
-    if (r.kind == Row::AllTotal)
-        return;
+    const Row r = *found;
     m_clientId = r.clientId;
     m_clientName = r.client;
-    if (r.kind != Row::Invoice)
+    if (r.kind != Row::Invoice || r.projectId == 0)
         return;
     m_projectId = r.projectId;
     m_number = r.number;
@@ -352,8 +431,25 @@ void ViewCartera::GridCartera_Click(int row) {
     m_reference->clear();
 }
 
+void ViewCartera::showNoInvoice() {
+    m_invoice->setText(kNoInvoiceYet);
+    m_due->clear();
+    m_date->setDate(QDate::currentDate());
+    m_payments->setRows(1);
+    m_payments->setCols(int(kPaymentHeaders.size()));
+    for (int col = 0; col < m_payments->Cols(); ++col)
+        m_payments->setTextMatrix(0, col, kPaymentHeaders.at(col));
+    fitColumns(*m_payments);
+    for (QWidget* entry :
+         std::initializer_list<QWidget*>{m_date, m_amount, m_method, m_reference, m_pay, m_annul})
+        entry->setEnabled(false);
+}
+
 void ViewCartera::showInvoice() {
     m_panel->show();
+    for (QWidget* entry :
+         std::initializer_list<QWidget*>{m_date, m_amount, m_method, m_reference, m_pay, m_annul})
+        entry->setEnabled(mayRegister());
     const C_Payments payments;
     m_chosenDue = payments.AmountDue(m_projectId).value_or(0);
     m_invoice->setText(
@@ -497,21 +593,6 @@ void ViewCartera::BtnStatement_Click() {
                                     .arg(m_clientName, QDir::toNativeSeparators(written.path)));
     else
         HelpLabels::showRefusal(m_help, written.error);
-}
-
-void ViewCartera::addDueColumn(FlexGrid& grid, qint64 clientId, qint64 rows,
-                               const std::function<qint64(qint64)>& projectAt) {
-    const std::optional<RecordArray> invoices = C_Payments().ClientInvoices(clientId);
-    QHash<qint64, qint64> due;
-    for (qint64 r = 0; invoices && r < invoices->rowCount(); ++r)
-        due.insert(invoices->number(0, r), invoices->number(7, r));
-    const int col = grid.Cols();
-    grid.setCols(col + 1);
-    grid.setTextMatrix(0, col, QStringLiteral("Saldo"));
-    for (qint64 r = 0; r < rows && r + 1 < grid.Rows(); ++r) {
-        // Digits as the history's values are shown; a paid invoice shows 0.
-        grid.setTextMatrix(int(r) + 1, col, QString::number(due.value(projectAt(r))));
-    }
 }
 
 void ViewCartera::writeStatementOf(qint64 clientId) {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
-#include <functional>
 
 class FlexGrid;
 class QComboBox;
@@ -32,11 +31,8 @@ public:
     static const QString kReasonNeeded;
     static const QString kLookOnly;
     static const QString kNothingDue;
+    static const QString kNoInvoiceYet;
 
-    // The client history's invoices get their amount due in a column "Saldo" after the state:
-    // `projectAt(r)` is the Project.Id of grid row r + 1.
-    static void addDueColumn(FlexGrid& grid, qint64 clientId, qint64 rows,
-                             const std::function<qint64(qint64)>& projectAt);
     // Writes the client's statement and says where, or why not, in a box.
     static void writeStatementOf(qint64 clientId);
 
@@ -59,11 +55,29 @@ private:
         qint64 due = 0;
         int age = 0;
     };
+    // One client's rows: its invoices that owe something, then its total, read together the
+    // first time one of them is needed.
+    struct Block {
+        qint64 clientId = 0;
+        int firstRow = 0; // the grid row of its first invoice
+        int invoices = 0;
+        bool read = false;
+        QVector<Row> rows; // the invoices, then the client's total
+    };
 
     void build();
     void buildPayments(QWidget* panel, int width);
     void fillList();
     void readRows(const QVector<int>& rows);
+    // Reads the rows of the blocks not read yet (indexes into m_blocks).
+    void readBlocks(const QVector<int>& blocks);
+    // The block that holds grid row `row`, -1 for the total of all.
+    int blockAt(int row) const;
+    // Grid row `row`, once read; nullptr before.
+    const Row* rowAt(int row) const;
+    // The payments panel before an invoice is chosen: a line saying to choose one, and no
+    // payment to register or cancel.
+    void showNoInvoice();
     void paintRow(int row);
     void GridCartera_Click(int row);
     void showInvoice();
@@ -90,7 +104,9 @@ private:
     QPushButton* m_annul = nullptr;
     QLabel* m_help = nullptr;
 
-    QVector<Row> m_rows; // grid row r is m_rows[r - 1]
+    QVector<Block> m_blocks; // in the list's order
+    Row m_all;               // the last grid row: the total of every client
+    int m_allRow = 1;
     QDate m_today;
     // The invoice chosen (its Project.Id, number and client), 0 before the first.
     qint64 m_projectId = 0;

@@ -2,6 +2,7 @@
 #include "ViewCartera.h"
 
 #include "C_CRUD_client.h"
+#include "C_Payments.h"
 #include "C_Project.h"
 #include "FlexGrid.h"
 #include "FollowupParts.h"
@@ -56,6 +57,7 @@ constexpr int kColState = 4;
 constexpr int kFieldNumber = 4;
 constexpr int kFieldProjectId = 5;
 constexpr int kFieldInvoiceNumber = 6;
+constexpr int kFieldDue = 7; // of C_Payments::HistoryInvoices
 // The row of buttons under the quotations' grid.
 constexpr int kQuotationButtonHeight = 450;
 constexpr int kQuotationButtonGap = 60;
@@ -362,11 +364,17 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
         history.strip->setText(history.emptyText);
         return;
     }
-    const std::optional<RecordArray> found = projects.SearchProjectClient(clientId, history.kind);
-    const int cols = history.withState ? 5 : 4;
+    // The invoices come with their amount due, shown in a column "Saldo" after the state.
+    const bool withDue = history.kind == QStringLiteral("Factura");
+    const std::optional<RecordArray> found =
+        withDue ? C_Payments().HistoryInvoices(clientId)
+                : projects.SearchProjectClient(clientId, history.kind);
+    const int cols = (history.withState ? 5 : 4) + (withDue ? 1 : 0);
     grid.setCols(cols);
     for (int col = 0; col < cols; ++col)
-        grid.setTextMatrix(0, col, kHistoryHeaders.at(col));
+        grid.setTextMatrix(0, col,
+                           col < kHistoryHeaders.size() ? kHistoryHeaders.at(col)
+                                                        : QStringLiteral("Saldo"));
     const qint64 rows = found ? std::min(count, found->rowCount()) : 0;
     grid.setRedraw(false);
     grid.setRows(int(rows) + 1);
@@ -375,15 +383,15 @@ void ViewClient::showHistory(History& history, qint64 clientId) {
         grid.setTextMatrix(row, 0, found->text(kFieldNumber, r));
         grid.setTextMatrix(row, 1, found->text(0, r));
         grid.setTextMatrix(row, 2, FollowupParts::shownDate(found->text(1, r)));
-        for (int col = 3; col < cols; ++col)
+        for (int col = 3; col <= (history.withState ? kColState : 3); ++col)
             grid.setTextMatrix(row, col, found->text(col - 1, r));
+        // Digits as the history's values are shown; a paid invoice shows 0.
+        if (withDue)
+            grid.setTextMatrix(row, cols - 1, QString::number(found->number(kFieldDue, r)));
         if (history.withDocuments)
             history.listed.append({found->number(kFieldProjectId, r), history.document,
                                    found->number(kFieldNumber, r)});
     }
-    if (history.kind == QStringLiteral("Factura"))
-        ViewCartera::addDueColumn(grid, clientId, found ? found->rowCount() : 0,
-                                  [&](qint64 r) { return found->number(kFieldProjectId, r); });
     grid.setRedraw(true);
     fitColumns(grid);
     GridPaint::pvSetColors(grid, GridPaint::kBandEven, GridPaint::kBandOdd);

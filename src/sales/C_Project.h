@@ -116,9 +116,10 @@ public:
 
     // One client's projects of a kind, or of every kind for "All": Description, CreateDate
     // (ISO text), VR_Total, State_Project, then the number (Id_Operator), the row's own
-    // Project.Id and, for a quotation invoiced, its invoice's number (else none).
-    std::optional<RecordArray> SearchProjectClient(qint64 Id_Client,
-                                                   const QString& TypeOperative) const;
+    // Project.Id and, for a quotation invoiced, its invoice's number (else none); then
+    // `alsoColumn`, an expression on the row of Project, when given.
+    std::optional<RecordArray> SearchProjectClient(qint64 Id_Client, const QString& TypeOperative,
+                                                   const QString& alsoColumn = QString()) const;
     qint64 Q_SearchProjectClient(qint64 Id_Client, const QString& TypeOperative) const;
 
     // How many projects of the kind are stored.

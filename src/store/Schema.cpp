@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "AmountDue.h"
 #include "Amounts.h"
 #include "C_Connections.h"
 #include "Database.h"
@@ -428,6 +429,25 @@ QVector<Migration> migrations() {
                      {}});
         }
     };
+    // Version 12: each invoice keeps what its payments add up to (Project.Paid, written in
+    // every payment's own transaction), and a partial index holds the invoices that still owe
+    // something with what the list of amounts due shows and sums, so that list and its totals
+    // are read from the index alone.
+    const auto version12 = [](Db::WriteTransaction& transaction) {
+        const Db::Dialect& sql = transaction.dialect();
+        const std::optional<RecordArray> found = transaction.select(
+            {sql.columnLook(QStringLiteral("Project"), QStringLiteral("Paid")), {}});
+        if (found && !found->isEmpty() && found->number(0, 0) == 0)
+            transaction.exec({QStringLiteral("ALTER TABLE Project ADD COLUMN Paid ") +
+                                  sql.wholeNumber() + QStringLiteral(" NOT NULL DEFAULT 0"),
+                              {}});
+        transaction.exec({AmountDue::paidFromPayments(), {}});
+        transaction.exec({QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Due ON Project"
+                                         " (Id_Client, Id_Operator, CreateDate, VR_Total,"
+                                         " VR_Abono, Paid) WHERE ") +
+                              AmountDue::owing(QString()),
+                          {}});
+    };
     return {{1, statements(statementsOf(kVersion1))},
             {2, relocateWallpaper},
             {3, addProjectCounters},
@@ -439,6 +459,7 @@ QVector<Migration> migrations() {
             {9, version9},
             {10, addPayments},
             {11, statements(version11)},
+            {12, version12},
             {14, statements(version14)}};
 }
 

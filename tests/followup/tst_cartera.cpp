@@ -1,8 +1,13 @@
+#include "C_Connections.h"
 #include "C_Payments.h"
+#include "Database.h"
 #include "Dates.h"
+#include "Dialect.h"
+#include "DocumentSample.h"
 #include "FollowupScreens.h"
 #include "PaymentDocuments.h"
 #include "ProgramFolder.h"
+#include "Schema.h"
 #include "ViewCartera.h"
 #include "XlsxCells.h"
 
@@ -44,6 +49,11 @@ qint64 paidOn(const TestProgram& program, qint64 projectId) {
         .toLongLong();
 }
 
+// What the invoice keeps as paid (Project.Paid), which must always equal its payments' sum.
+qint64 keptPaid(const TestProgram& program, qint64 projectId) {
+    return program.value("SELECT Paid FROM Project WHERE Id = ?", {projectId}).toLongLong();
+}
+
 // The second program: pays `amount` `count` times on invoice `projectId` of the database in
 // `folder`; refusals (over the amount due) are expected, any other box is not.
 int payRepeatedly(const QString& folder, qint64 projectId, qint64 amount, int count) {
@@ -78,6 +88,7 @@ private slots:
     void registerPayment_data();
     void registerPayment();
     void counterEntry();
+    void keptAmountEqualsPayments();
     void receiptNumbersUnique();
     void twoProgramsNeverTakeMoreThanDue();
     void statementCells();
@@ -139,6 +150,7 @@ void TestCartera::registerPayment() {
         QCOMPARE(stored->dueAfter, dueAfter);
         QCOMPARE(stored->receiptNumber, 1);
         QCOMPARE(paidOn(shop.program, project), amount);
+        QCOMPARE(keptPaid(shop.program, project), amount);
     } else {
         QVERIFY(!stored);
         // The amount in the refusal is written in the test's locale, pinned by TestProgram.
@@ -200,6 +212,53 @@ void TestCartera::counterEntry() {
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
+void TestCartera::keptAmountEqualsPayments() {
+    Workshop shop;
+    const qint64 client = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
+    const qint64 first = shop.addProject(kInvoice, client, QStringLiteral("COCINA"), kTotal);
+    const qint64 second = shop.addProject(kInvoice, client, QStringLiteral("CLOSET"), kTotal);
+    const qint64 unpaid = shop.addProject(kInvoice, client, QStringLiteral("PUERTA"), kTotal);
+    const qint64 user = userId(shop.program);
+    const C_Payments payments;
+    const auto a = payments.Register_Payment(payment(first, 100000, user));
+    QVERIFY(a);
+    QVERIFY(payments.Register_Payment(payment(first, 250000, user)));
+    QVERIFY(payments.Register_Payment(payment(second, 500000, user)));
+    QVERIFY(payments.Annul_Payment(a->id, QDate::currentDate(), QStringLiteral("ERROR"), user));
+    // A refused payment changes nothing.
+    QVERIFY(!payments.Register_Payment(payment(second, 1, user)));
+    QCOMPARE(shop.program.messages().take().text, C_Payments::aboveDueText(0));
+    const auto matches = [&] {
+        for (qint64 project : {first, second, unpaid}) {
+            if (keptPaid(shop.program, project) != paidOn(shop.program, project))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(matches());
+    QCOMPARE(keptPaid(shop.program, first), 250000);
+    QCOMPARE(keptPaid(shop.program, second), 500000);
+
+    // A file of the version before, with payments and without the kept amount, gets it on its
+    // upgrade, and the list of amounts due reads it (on the file through its index by name).
+    const Db::Dialect& sql = Db::dialect(C_Connections().StringConnect_Access());
+    QVERIFY(shop.program.exec("DROP INDEX Project_Due"));
+    QVERIFY(shop.program.exec("ALTER TABLE Project DROP COLUMN Paid"));
+    QVERIFY(shop.program.exec(sql.versionWrite(11)));
+    QVERIFY(Schema::upgrade());
+    QVERIFY(matches());
+    QCOMPARE(keptPaid(shop.program, first), 250000);
+    const std::optional<RecordArray> owing = payments.OwingInvoices({client}, QDate::currentDate());
+    QVERIFY(owing);
+    QCOMPARE(owing->rowCount(), 2); // the second invoice is paid in full
+    QCOMPARE(owing->number(2, 0), first);
+    QCOMPARE(owing->number(7, 0), 250000);
+    QCOMPARE(owing->number(8, 0), 250000);
+    QCOMPARE(owing->number(2, 1), unpaid);
+    QCOMPARE(owing->number(8, 1), 500000);
+    VERIFY_NO_UNEXPECTED_BOXES(shop.program);
+}
+
 void TestCartera::receiptNumbersUnique() {
     Workshop shop;
     const qint64 client = shop.addClient(QStringLiteral("ANA RUIZ"), QStringLiteral("100"));
@@ -236,6 +295,7 @@ void TestCartera::twoProgramsNeverTakeMoreThanDue() {
         QCOMPARE(other->exitCode(), 0);
     }
     QCOMPARE(paidOn(shop.program, project), 30000);
+    QCOMPARE(keptPaid(shop.program, project), 30000);
     QCOMPARE(shop.program.value("SELECT count(*) FROM Payment").toLongLong(), 30);
     QCOMPARE(shop.program.value("SELECT count(DISTINCT Receipt_Number) FROM Payment").toLongLong(),
              30);
@@ -295,6 +355,27 @@ void TestCartera::statementCells() {
     QCOMPARE(cells.cell("F" + total).text, PaymentDocuments::kTotalDue);
     QCOMPARE(cells.cell("G" + total).number, 650000.0);
     QVERIFY(cells.cell("A" + QString::number(row + 1)).kind == XlsxCells::Kind::Empty);
+
+    // Its PDF beside it holds the same rows and the total due.
+    QString error;
+    const QString text = DocumentSample::pdfText(PaymentDocuments::pdfPathOf(written.path), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString expectedTexts[] = {
+        QStringLiteral("ESTADO DE CUENTA"),
+        QStringLiteral("ANA RUIZ"),
+        QStringLiteral("1.020.304"),
+        QStringLiteral("1 %1 inicial $ 1.000.000 $ 500.000 $ 0 $ 500.000")
+            .arg(day.addDays(-40).toString(QStringLiteral("dd/MM/yyyy"))),
+        QStringLiteral("2 %1 inicial $ 400.000 $ 200.000 $ 50.000 $ 150.000")
+            .arg(day.toString(QStringLiteral("dd/MM/yyyy"))),
+        QStringLiteral("3 %1 Cancelado $ 200.000 $ 100.000 $ 100.000 $ 0")
+            .arg(day.toString(QStringLiteral("dd/MM/yyyy"))),
+        PaymentDocuments::kTotalDue + QStringLiteral(" $ 650.000")};
+    // pdftotext may join a short amount to its sign ("$0"): the texts are compared unspaced.
+    const QString unspaced = QString(text).remove(QLatin1Char(' '));
+    for (const QString& expected : expectedTexts)
+        QVERIFY2(unspaced.contains(QString(expected).remove(QLatin1Char(' '))),
+                 qPrintable(expected + QStringLiteral(" in: ") + text));
     VERIFY_NO_UNEXPECTED_BOXES(shop.program);
 }
 
@@ -348,9 +429,14 @@ void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     QWidget* screen = openCartera(shop);
     QVERIFY(screen);
     FlexGrid* table = grid(screen, "GridCartera");
-    QVERIFY(!child<QWidget>(screen, "FrmPayments")->isVisibleTo(screen));
+    // Before an invoice is chosen the payments panel says to choose one, with nothing to press.
+    QVERIFY(child<QWidget>(screen, "FrmPayments")->isVisibleTo(screen));
+    QCOMPARE(label(screen, "LblInvoice")->text(), ViewCartera::kNoInvoiceYet);
+    QVERIFY(!button(screen, "BtnPay")->isEnabled());
+    QVERIFY(!button(screen, "BtnAnnul")->isEnabled());
     clickCell(table, 1, ViewCartera::Action);
     QVERIFY(child<QWidget>(screen, "FrmPayments")->isVisibleTo(screen));
+    QVERIFY(button(screen, "BtnPay")->isEnabled());
     // The amount defaults to the amount due, the date to today.
     QCOMPARE(box(screen, "TxtAmount")->text(), QStringLiteral("500.000"));
     QCOMPARE(child<QDateEdit>(screen, "DtpDate")->date(), QDate::currentDate());
@@ -382,7 +468,7 @@ void TestCartera::registeringUpdatesGridHistoryAndReceipt() {
     QCOMPARE(cells.cell("G17").text, QStringLiteral("CH-778"));
     QCOMPARE(cells.cell("G18").number, 380000.0);
     // The PDF beside it.
-    QFile pdf(PaymentDocuments::receiptPdfPath(receiptPath));
+    QFile pdf(PaymentDocuments::pdfPathOf(receiptPath));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
 
