@@ -6,6 +6,7 @@
 #include "Dates.h"
 #include "Engine.h"
 #include "InstallationData.h"
+#include "MaterialMonthSums.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
 #include "ServerSchema.h"
@@ -417,7 +418,10 @@ QVector<Migration> migrations() {
             {8, statements(version8)},
             {9, version9},
             {10, addPayments},
-            {11, statements(version11)}};
+            {11, statements(version11)},
+            // Version 13: the reconciled lines of the closed invoices summed per month and
+            // material, kept by triggers, for the profitability report's materials.
+            {13, MaterialMonthSums::create}};
 }
 
 int migrationsAfter(int fromVersion) {
