@@ -88,9 +88,8 @@ public:
                         .arg(name) +
                     statements.join(QStringLiteral("; ")) +
                     QStringLiteral("; RETURN NULL; END $body$"),
-                QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table),
-                QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN (%4)"
-                               " EXECUTE FUNCTION %1()")
+                QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW"
+                               " WHEN (%4) EXECUTE FUNCTION %1()")
                     .arg(name, event, table, condition)};
     }
     QString schemaLock() const override {
