@@ -46,6 +46,16 @@ QString lineShare(const QString& row, const QString& sign) {
            addedOnTop();
 }
 
+// A line's texts compared exactly, and its two amounts, as the columns Description, Measure,
+// VR_Total and VR_Real.
+QString lineColumns(const Db::Dialect& sql) {
+    return sql.exact(QStringLiteral("coalesce(Project_Detail.Description, '')")) +
+           QStringLiteral(" AS Description, ") +
+           sql.exact(QStringLiteral("coalesce(Project_Detail.Measure, '')")) +
+           QStringLiteral(" AS Measure, Project_Detail.VR_Total,"
+                          " Project_Detail.Vr_FactProvider AS VR_Real");
+}
+
 // The shares of every line of a project row (OLD or NEW), under that row's month, added or
 // taken away while the row is a closed invoice.
 QString projectShares(const Db::Dialect& sql, const QString& row, const QString& sign) {
@@ -53,12 +63,8 @@ QString projectShares(const Db::Dialect& sql, const QString& row, const QString&
            QStringLiteral("SELECT %1, Description, Measure, %2 count(*),"
                           " %2 coalesce(sum(VR_Total), 0), %2 sum(VR_Real) FROM (SELECT ")
                .arg(monthOf(row + QStringLiteral(".CreateDate")), sign) +
-           sql.exact(QStringLiteral("coalesce(Project_Detail.Description, '')")) +
-           QStringLiteral(" AS Description, ") +
-           sql.exact(QStringLiteral("coalesce(Project_Detail.Measure, '')")) +
-           QStringLiteral(" AS Measure, Project_Detail.VR_Total,"
-                          " Project_Detail.Vr_FactProvider AS VR_Real FROM Project_Detail"
-                          " WHERE Project_Detail.Id_Project = %1.Id"
+           lineColumns(sql) +
+           QStringLiteral(" FROM Project_Detail WHERE Project_Detail.Id_Project = %1.Id"
                           " AND Project_Detail.Vr_FactProvider IS NOT NULL AND ")
                .arg(row) +
            closedRow(sql, row) + QStringLiteral(") project_lines GROUP BY Description, Measure") +
@@ -91,13 +97,8 @@ QString monthOf(const QString& expression) {
 
 QString closedLines(const Db::Dialect& sql, const QString& where) {
     return QStringLiteral("(SELECT ") + monthOf(QStringLiteral("Project.CreateDate")) +
-           QStringLiteral(" AS Month, ") +
-           sql.exact(QStringLiteral("coalesce(Project_Detail.Description, '')")) +
-           QStringLiteral(" AS Description, ") +
-           sql.exact(QStringLiteral("coalesce(Project_Detail.Measure, '')")) +
-           QStringLiteral(" AS Measure, Project_Detail.VR_Total,"
-                          " Project_Detail.Vr_FactProvider AS VR_Real"
-                          " FROM Project INNER JOIN Project_Detail"
+           QStringLiteral(" AS Month, ") + lineColumns(sql) +
+           QStringLiteral(" FROM Project INNER JOIN Project_Detail"
                           " ON Project_Detail.Id_Project = Project.Id WHERE ") +
            kClosedProject + QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL") +
            (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where) +
@@ -171,12 +172,9 @@ void create(Db::WriteTransaction& transaction) {
                             QStringLiteral("Project_Detail"), QStringLiteral("true"),
                             {realInputsOf(QStringLiteral("OLD.Id_Project")),
                              realInputsOf(QStringLiteral("NEW.Id_Project"))});
+    // Every closed invoice's real materials: each row is its own project.
     statements << QStringLiteral("DELETE FROM ") + kTable << fill(sql)
-               << QStringLiteral("UPDATE Project SET VR_Real_Inputs = (SELECT coalesce(sum("
-                                 "coalesce(Project_Detail.Vr_FactProvider, Project_Detail.VR_Total)"
-                                 "), 0) FROM Project_Detail"
-                                 " WHERE Project_Detail.Id_Project = Project.Id) WHERE ") +
-                      kClosedProject;
+               << realInputsOf(QStringLiteral("Project.Id"));
     for (const QString& statement : statements)
         transaction.exec({statement, {}});
 }
