@@ -105,6 +105,15 @@ QString closedLines(const Db::Dialect& sql, const QString& where) {
            QStringLiteral(") closed_lines");
 }
 
+void dropTriggersOfFile(Db::WriteTransaction& transaction) {
+    const std::optional<RecordArray> triggers = transaction.select(
+        {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"
+                        " AND (name LIKE 'Material_Sums_%' OR name LIKE 'Real_Inputs_%')"),
+         {}});
+    for (qint64 row = 0; triggers && row < triggers->rowCount(); ++row)
+        transaction.exec({QStringLiteral("DROP TRIGGER ") + triggers->text(0, row), {}});
+}
+
 void create(Db::WriteTransaction& transaction) {
     const Db::Dialect& sql = transaction.dialect();
     const QString number = sql.wholeNumber();

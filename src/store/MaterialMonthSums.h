@@ -30,6 +30,10 @@ inline const QString kTable = QStringLiteral("Material_Month_Sums");
 
 // The table, its indexes, the column and the triggers, filled from the lines already stored.
 void create(Db::WriteTransaction& transaction);
+// On the file, before a migration of a version below this one rebuilds Project_Detail: the
+// triggers on Project name that table, and SQLite refuses to rename a table into place while
+// a trigger names a table that is gone. create() makes them again.
+void dropTriggersOfFile(Db::WriteTransaction& transaction);
 
 // "yyyy-MM" of a date column or value, as the table keys its months.
 QString monthOf(const QString& expression);

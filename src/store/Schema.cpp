@@ -309,6 +309,8 @@ void reportSetAside() {
 }
 
 void makeAmountsWhole(Db::WriteTransaction& transaction) {
+    // A file at a later version run through this one again: version 13 makes them anew.
+    MaterialMonthSums::dropTriggersOfFile(transaction);
     transaction.exec({QStringLiteral("CREATE TABLE IF NOT EXISTS Set_Aside_Values ("
                                      "Id INTEGER PRIMARY KEY, Table_Name TEXT NOT NULL,"
                                      " Row_Id INTEGER NOT NULL, Column_Name TEXT NOT NULL,"
