@@ -5,8 +5,14 @@
 #include "C_Project.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Dialect.h"
+#include "MaterialMonthSums.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -58,17 +64,17 @@ C_Profitability::Amounts amountsAt(const RecordArray& rows, qint64 row, int firs
 
 std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read, const QDate& from,
                                                       const QDate& to) {
-    // Each closed invoice with the sum of its lines, read through the lines' index of their
-    // invoice: once per invoice, not once per view, and without grouping every line joined. A
-    // job whose client row is missing still counts, marked in place of the client's name.
+    // Each closed invoice with the sum of its lines as the database keeps it on the invoice
+    // (summed from the lines only where it holds none). A job whose client row is missing still
+    // counts, marked in place of the client's name.
     const QString sql =
         QStringLiteral("SELECT Project.Id_Operator,"
                        " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
                        " Project.CreateDate, Project.VR_Inputs,"
-                       " (SELECT COALESCE(SUM(") +
+                       " COALESCE(Project.VR_Real_Inputs, (SELECT COALESCE(SUM(") +
         kLineReal +
         QStringLiteral("), 0) FROM Project_Detail"
-                       " WHERE Project_Detail.Id_Project = Project.Id),"
+                       " WHERE Project_Detail.Id_Project = Project.Id)),"
                        " Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
                        " FROM Project"
                        " LEFT JOIN Client ON Client.Id = Project.Id_Client") +
@@ -86,32 +92,159 @@ std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read,
         });
 }
 
-std::optional<QVector<C_Profitability::Material>>
-readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to) {
-    const QString invoiced = QStringLiteral("SUM(Project_Detail.VR_Total)");
-    const QString real = QStringLiteral("SUM(Project_Detail.Vr_FactProvider)");
+// The materials' rows of a select (description, measure, lines, invoiced, real; the texts as
+// stored) summed into groups of the same texts but for case, as the report groups them on
+// either engine; each group shows the least of its texts.
+void addMaterials(QHash<QString, C_Profitability::Material>& groups, const RecordArray& rows) {
+    for (qint64 row = 0; row < rows.rowCount(); ++row) {
+        const QString description = rows.text(0, row);
+        const QString measure = rows.text(1, row);
+        const qint64 lines = rows.number(2, row);
+        if (lines <= 0)
+            continue;
+        C_Profitability::Material& group =
+            groups[description.toCaseFolded() + QChar(0) + measure.toCaseFolded()];
+        if (group.lines == 0 || description < group.description)
+            group.description = description;
+        if (group.lines == 0 || measure < group.measure)
+            group.measure = measure;
+        group.lines += lines;
+        group.invoiced += rows.number(3, row);
+        group.real += rows.number(4, row);
+    }
+}
+
+// A difference times a count of lines: past 64 bits for the largest amounts.
+__extension__ typedef __int128 Wide;
+
+// The materials that fell shortest (lowest average difference, compared exactly) first; then
+// by their texts without case, then as stored.
+QVector<C_Profitability::Material>
+shortestFirst(const QHash<QString, C_Profitability::Material>& groups) {
+    QVector<C_Profitability::Material> out = groups.values().toVector();
+    std::sort(out.begin(), out.end(),
+              [](const C_Profitability::Material& a, const C_Profitability::Material& b) {
+                  const Wide left = Wide(a.invoiced - a.real) * b.lines;
+                  const Wide right = Wide(b.invoiced - b.real) * a.lines;
+                  if (left != right)
+                      return left < right;
+                  const int description = a.description.compare(b.description, Qt::CaseInsensitive);
+                  if (description != 0)
+                      return description < 0;
+                  const int measure = a.measure.compare(b.measure, Qt::CaseInsensitive);
+                  if (measure != 0)
+                      return measure < 0;
+                  return std::tie(a.description, a.measure) < std::tie(b.description, b.measure);
+              });
+    return out;
+}
+
+QString monthKey(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy-MM"));
+}
+
+// The reconciled lines of the closed invoices dated from `from` to `to` and narrowed by `where`
+// (with its values), per material as stored.
+std::optional<RecordArray> linesPerMaterial(Db::ReadTransaction& read, const QDate& from,
+                                            const QDate& to, const QString& where,
+                                            const QVariantList& whereValues) {
     const QString sql =
-        QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, count(*), ") +
-        invoiced + QStringLiteral(", ") + real +
-        QStringLiteral(" FROM Project INNER JOIN Project_Detail"
-                       " ON Project_Detail.Id_Project = Project.Id") +
-        kClosedInRange +
-        QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL"
-                       " GROUP BY Project_Detail.Description, Project_Detail.Measure"
-                       " ORDER BY (") +
-        invoiced + QStringLiteral(" - ") + real +
-        QStringLiteral(") * 1.0 / count(*), Project_Detail.Description, Project_Detail.Measure");
-    return entries<C_Profitability::Material>(
-        read.select({sql, {Dates::toStored(from), Dates::toStored(to)}}),
-        [](const RecordArray& rows, qint64 row) {
-            C_Profitability::Material material;
-            material.description = rows.text(0, row);
-            material.measure = rows.text(1, row);
-            material.lines = rows.number(2, row);
-            material.invoiced = rows.number(3, row);
-            material.real = rows.number(4, row);
-            return material;
-        });
+        QStringLiteral("SELECT Description, Measure, count(*), coalesce(sum(VR_Total), 0),"
+                       " sum(VR_Real) FROM ") +
+        MaterialMonthSums::closedLines(
+            Db::dialect(consult()), QStringLiteral("Project.CreateDate BETWEEN ? AND ?") + where) +
+        QStringLiteral(" GROUP BY Description, Measure");
+    return read.select(
+        {sql, QVariantList{Dates::toStored(from), Dates::toStored(to)} + whereValues});
+}
+
+// The months of the range whose closed invoices all lie inside it (every month but, at times,
+// the first and the last), as the first and the last of them; none when the range holds no
+// whole month or one in its middle is not whole (a date that is no ISO day).
+std::optional<std::pair<QString, QString>> wholeMonths(Db::ReadTransaction& read, const QDate& from,
+                                                       const QDate& to, bool* failed) {
+    QStringList months;
+    for (QDate month(from.year(), from.month(), 1); month <= to; month = month.addMonths(1))
+        months << monthKey(month);
+    const QDate afterLast = QDate(to.year(), to.month(), 1).addMonths(1);
+    // A date of a month starts with its "yyyy-MM": from the first month's key up to the key of
+    // the month after the last, the closed invoices outside the range, per month.
+    const std::optional<RecordArray> outside = read.select(
+        {QStringLiteral("SELECT ") +
+             MaterialMonthSums::monthOf(QStringLiteral("Project.CreateDate")) +
+             QStringLiteral(" FROM Project WHERE Project.CampoType_Operator = 'Factura'"
+                            " AND Project.State_Project = 'Cancelado'"
+                            " AND Project.CreateDate >= ? AND Project.CreateDate < ?"
+                            " AND NOT (Project.CreateDate BETWEEN ? AND ?) GROUP BY 1"),
+         {months.constFirst(), monthKey(afterLast), Dates::toStored(from), Dates::toStored(to)}});
+    if (!outside) {
+        *failed = true;
+        return std::nullopt;
+    }
+    QSet<QString> broken;
+    for (qint64 row = 0; row < outside->rowCount(); ++row)
+        broken.insert(outside->text(0, row));
+    int first = 0, last = int(months.size()) - 1;
+    while (first <= last && broken.contains(months.at(first)))
+        ++first;
+    while (last >= first && broken.contains(months.at(last)))
+        --last;
+    for (int month = first; month <= last; ++month) {
+        if (broken.contains(months.at(month)))
+            return std::nullopt;
+    }
+    if (first > last)
+        return std::nullopt;
+    return std::make_pair(months.at(first), months.at(last));
+}
+
+std::optional<QVector<C_Profitability::Material>>
+readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to,
+              C_Profitability::MaterialsFrom source) {
+    QHash<QString, C_Profitability::Material> groups;
+    bool failed = false;
+    const std::optional<std::pair<QString, QString>> whole =
+        source == C_Profitability::MaterialsFrom::KeptSums ? wholeMonths(read, from, to, &failed)
+                                                           : std::nullopt;
+    if (failed)
+        return std::nullopt;
+    if (!whole) {
+        const std::optional<RecordArray> lines = linesPerMaterial(read, from, to, {}, {});
+        if (!lines)
+            return std::nullopt;
+        addMaterials(groups, *lines);
+        return shortestFirst(groups);
+    }
+    // The whole months from their kept sums; the days of the range before and after them from
+    // their lines.
+    const std::optional<RecordArray> kept = read.select(
+        {QStringLiteral("SELECT Description, Measure, sum(Lines), sum(VR_Invoiced), sum(VR_Real)"
+                        " FROM ") +
+             // Walked in the order of its materials, from the index alone, rather than
+             // sorting the months' rows.
+             Db::dialect(consult()).throughIndex(MaterialMonthSums::kTable,
+                                                 QStringLiteral("Material_Month_Sums_Material")) +
+             QStringLiteral(" WHERE Month BETWEEN ? AND ? AND Lines > 0"
+                            " GROUP BY Description, Measure"),
+         {whole->first, whole->second}});
+    const QDate firstWhole = Dates::fromStored(whole->first + QStringLiteral("-01"));
+    const QDate lastWhole = Dates::fromStored(whole->second + QStringLiteral("-01"));
+    const std::optional<RecordArray> before =
+        from < firstWhole
+            ? linesPerMaterial(read, from, to, QStringLiteral(" AND Project.CreateDate < ?"),
+                               {whole->first})
+            : RecordArray();
+    const QDate afterWhole = lastWhole.addMonths(1);
+    const std::optional<RecordArray> after =
+        to >= afterWhole
+            ? linesPerMaterial(read, from, to, QStringLiteral(" AND Project.CreateDate >= ?"),
+                               {monthKey(afterWhole)})
+            : RecordArray();
+    if (!kept || !before || !after)
+        return std::nullopt;
+    for (const RecordArray* rows : {&*kept, &*before, &*after})
+        addMaterials(groups, *rows);
+    return shortestFirst(groups);
 }
 
 // One view read in a read transaction of its own.
@@ -158,9 +291,9 @@ C_Profitability::Charge_Months(const QDate& from, const QDate& to) const {
 }
 
 std::optional<QVector<C_Profitability::Material>>
-C_Profitability::Charge_Materials(const QDate& from, const QDate& to) const {
+C_Profitability::Charge_Materials(const QDate& from, const QDate& to, MaterialsFrom source) const {
     return readAlone<QVector<Material>>(
-        [&](Db::ReadTransaction& read) { return readMaterials(read, from, to); });
+        [&](Db::ReadTransaction& read) { return readMaterials(read, from, to, source); });
 }
 
 QVector<C_Profitability::Month> C_Profitability::monthsOf(const QVector<Job>& jobs) {
@@ -189,7 +322,8 @@ C_Profitability::Charge_Report(const QDate& from, const QDate& to,
         afterJobs();
     // Nothing closed in the range: the other views are empty too.
     std::optional<QVector<Material>> materials =
-        jobs && jobs->isEmpty() ? QVector<Material>{} : readMaterials(read, from, to);
+        jobs && jobs->isEmpty() ? QVector<Material>{}
+                                : readMaterials(read, from, to, MaterialsFrom::KeptSums);
     Db::ReadReport failures = readReport();
     failures.heldBoxes = heldBoxes;
     if (!read.finish(failures) || !jobs || !materials)

@@ -78,9 +78,16 @@ public:
     std::optional<QVector<Job>> Charge_Jobs(const QDate& from, const QDate& to) const;
     // The same summed per calendar month, oldest first; months without a job are left out.
     std::optional<QVector<Month>> Charge_Months(const QDate& from, const QDate& to) const;
-    // The reconciled lines of the same invoices per description and measure, the materials
-    // that fell shortest (lowest average difference) first.
-    std::optional<QVector<Material>> Charge_Materials(const QDate& from, const QDate& to) const;
+    // Where the materials' sums come from: the sums the database keeps per month and material
+    // (the whole months of the range; the days before and after them from their lines), or
+    // every line of the range. Both give the same view.
+    enum class MaterialsFrom { KeptSums, Lines };
+    // The reconciled lines of the same invoices per description and measure (texts that differ
+    // only in case are one material, shown with the least of its texts), the materials that fell
+    // shortest (lowest average difference) first.
+    std::optional<QVector<Material>>
+    Charge_Materials(const QDate& from, const QDate& to,
+                     MaterialsFrom source = MaterialsFrom::KeptSums) const;
 
     // The three views and the totals from one snapshot of the database; nullopt when any of
     // them failed. `afterJobs`, when given, runs between the reading of the jobs and of the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Db {
 
@@ -26,6 +27,9 @@ public:
     // The text expression compared exactly (case and accents), whatever its column's collation:
     // "a = " + exact("?").
     virtual QString exact(const QString& expression) const = 0;
+    // The text expression compared as the schema's text columns compare (case-blind), where it
+    // carries no column's collation (a trigger's OLD and NEW values).
+    virtual QString caseBlind(const QString& expression) const = 0;
     // Appended to a SELECT inside a write transaction: the rows read stay as read until the
     // commit (no other counter deletes or changes them meanwhile).
     virtual QString keptUntilCommit() const = 0;
@@ -40,6 +44,12 @@ public:
     // One row: how many columns of that name the table has (0 or 1), so that a migration that
     // adds a column can run again on a database that has it. Names are the program's own.
     virtual QString columnLook(const QString& table, const QString& column) const = 0;
+    // The statements that make a trigger `name` run `statements` after each row of `table` that
+    // `event` ("INSERT", "DELETE", "UPDATE OF a, b") touches, when `condition` (on OLD and NEW)
+    // holds. Made anew when it exists.
+    virtual QStringList afterRowTrigger(const QString& name, const QString& event,
+                                        const QString& table, const QString& condition,
+                                        const QStringList& statements) const = 0;
     // The statement that takes the installation's lock, so that two programs never install or
     // upgrade the same database at once; empty where the write transaction already excludes
     // every other writer.

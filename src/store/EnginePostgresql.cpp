@@ -61,6 +61,9 @@ public:
     QString exact(const QString& expression) const override {
         return expression + QStringLiteral(" COLLATE \"C\"");
     }
+    QString caseBlind(const QString& expression) const override {
+        return expression + QStringLiteral(" COLLATE nocase");
+    }
     QString keptUntilCommit() const override { return QStringLiteral(" FOR SHARE"); }
     // A function of the schema (a cast to date fails on 2023-02-29 instead of answering).
     QString isCalendarDay(const QString& expression) const override {
@@ -75,6 +78,19 @@ public:
                               " WHERE table_schema = current_schema()"
                               " AND table_name = lower('%1') AND column_name = lower('%2')")
             .arg(table, column);
+    }
+    // A trigger runs a function of its own.
+    QStringList afterRowTrigger(const QString& name, const QString& event, const QString& table,
+                                const QString& condition,
+                                const QStringList& statements) const override {
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql"
+                               " AS $body$ BEGIN ")
+                        .arg(name) +
+                    statements.join(QStringLiteral("; ")) +
+                    QStringLiteral("; RETURN NULL; END $body$"),
+                QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW"
+                               " WHEN (%4) EXECUTE FUNCTION %1()")
+                    .arg(name, event, table, condition)};
     }
     QString schemaLock() const override {
         return QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLockKey);

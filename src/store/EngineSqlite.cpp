@@ -241,6 +241,9 @@ public:
     QString exact(const QString& expression) const override {
         return expression + QStringLiteral(" COLLATE BINARY");
     }
+    QString caseBlind(const QString& expression) const override {
+        return expression + QStringLiteral(" COLLATE NOCASE");
+    }
     // The write transaction holds the file's write lock from its start.
     QString keptUntilCommit() const override { return {}; }
     // date(x, '+0 days') gives x back only for a real calendar day written yyyy-MM-dd (it
@@ -256,6 +259,14 @@ public:
         return QStringLiteral("SELECT count(*) FROM pragma_table_info('%1') WHERE name = '%2' "
                               "COLLATE NOCASE")
             .arg(table, column);
+    }
+    QStringList afterRowTrigger(const QString& name, const QString& event, const QString& table,
+                                const QString& condition,
+                                const QStringList& statements) const override {
+        return {QStringLiteral("DROP TRIGGER IF EXISTS ") + name,
+                QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN ")
+                        .arg(name, event, table, condition) +
+                    statements.join(QStringLiteral("; ")) + QStringLiteral("; END")};
     }
     // The write transaction begins IMMEDIATE: it holds the file's one write lock.
     QString schemaLock() const override { return {}; }

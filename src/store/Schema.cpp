@@ -7,6 +7,7 @@
 #include "Dates.h"
 #include "Engine.h"
 #include "InstallationData.h"
+#include "MaterialMonthSums.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
 #include "ServerSchema.h"
@@ -309,6 +310,8 @@ void reportSetAside() {
 }
 
 void makeAmountsWhole(Db::WriteTransaction& transaction) {
+    // A file at a later version run through this one again: version 13 makes them anew.
+    MaterialMonthSums::dropTriggersOfFile(transaction);
     transaction.exec({QStringLiteral("CREATE TABLE IF NOT EXISTS Set_Aside_Values ("
                                      "Id INTEGER PRIMARY KEY, Table_Name TEXT NOT NULL,"
                                      " Row_Id INTEGER NOT NULL, Column_Name TEXT NOT NULL,"
@@ -460,6 +463,9 @@ QVector<Migration> migrations() {
             {10, addPayments},
             {11, statements(version11)},
             {12, version12},
+            // Version 13: the reconciled lines of the closed invoices summed per month and
+            // material, kept by triggers, for the profitability report's materials.
+            {13, MaterialMonthSums::create},
             {14, statements(version14)}};
 }
 

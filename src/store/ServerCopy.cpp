@@ -2,6 +2,7 @@
 
 #include "C_Connections.h"
 #include "Database.h"
+#include "MaterialMonthSums.h"
 #include "Schema.h"
 
 #include <QRegularExpression>
@@ -39,7 +40,7 @@ QString joined(const QVector<Column>& columns, const QString& pattern) {
 QStringList copiedTables() {
     QStringList tables = Schema::tableNames();
     tables << QStringLiteral("Project_Counter") << QStringLiteral("Set_Aside_Values")
-           << QStringLiteral("Workshop_Details");
+           << QStringLiteral("Workshop_Details") << MaterialMonthSums::kTable;
     return tables;
 }
 
@@ -173,6 +174,12 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
                      {}});
     }
 
+    // The kept sums are copied as the file has them: the triggers that keep them would add every
+    // copied line's share again (and cost a call a row).
+    const QString keptBy[] = {QStringLiteral("Project"), QStringLiteral("Project_Detail")};
+    for (const QString& table : keptBy)
+        server.exec({QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table), {}});
+
     QVector<Table> tables;
     qint64 total = 0;
     for (const QString& name : copiedTables()) {
@@ -241,6 +248,8 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
             lastId = rows->number(0, rows->rowCount() - 1);
         }
     }
+    for (const QString& table : keptBy)
+        server.exec({QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table), {}});
     Schema::identitiesPastStored(server);
     countersPastStored(server);
     // The planner's statistics of the copied rows now, not when the server's own vacuum gets

@@ -1,5 +1,6 @@
 #include "C_Profitability.h"
 #include "C_Project.h"
+#include "C_ValidateQuote.h"
 #include "Database.h"
 #include "ProfitabilityFixture.h"
 #include "ProfitabilityWorkbook.h"
@@ -26,7 +27,71 @@ private slots:
     void marginRoundsHalfToEven();
     void viewsAreOneSnapshotBesideAReconciliation();
     void jobOfADeletedClientIsMarked();
+    void materialsDifferingOnlyInCaseAreOne();
+    void keptSumsFollowEveryChange_data();
+    void keptSumsFollowEveryChange();
 };
+
+namespace {
+
+// A year of closed invoices over several months, with texts that differ only in case (one
+// material) or in an accent (two), and the open invoice 4 of the fixture.
+void fillYear(TestProgram& program) {
+    fill(program);
+    const qint64 client = addClient(program, QStringLiteral("MARIA ÑUÑEZ"));
+    const QString invoice = QStringLiteral("Factura");
+    const QString closed = QStringLiteral("Cancelado");
+    const char* const days[] = {"2026-04-03", "2026-05-31", "2026-06-01", "2026-06-15",
+                                "2026-08-09", "2026-11-30", "2026-12-01"};
+    qint64 number = 100;
+    for (const char* day : days) {
+        const qint64 id = addProject(program, invoice, closed, ++number, client,
+                                     QString::fromLatin1(day), {90000, 72000, 27000});
+        addLine(program, id, QStringLiteral("Tablero Mdf"), QStringLiteral("15 mm 1.83 x 2.44 m"),
+                30000, 29000 + number);
+        addLine(program, id, kBoard, kBoardMeasure, 20000, 25000);
+        addLine(program, id, QStringLiteral("CAÑA"), QStringLiteral("M"), 10000, 9000);
+        addLine(program, id, QStringLiteral("caña"), QStringLiteral("m"), 10000, 12000);
+        addLine(program, id, QStringLiteral("CANA"), QStringLiteral("M"), 10000, 10000);
+        addLine(program, id, kHinge, kHingeMeasure, 20000, {});
+    }
+}
+
+qint64 projectOf(TestProgram& program, qint64 number) {
+    return program
+        .value(QStringLiteral("SELECT Id FROM Project WHERE Id_Operator = ?"
+                              " AND CampoType_Operator = 'Factura'"),
+               {number})
+        .toLongLong();
+}
+
+// The jobs' real materials as the lines give them, in the report's order.
+QVector<qint64> realMaterialsFromLines(TestProgram& program, const QDate& from, const QDate& to) {
+    QVector<qint64> out;
+    for (const QVariantList& row : program.rows(
+             QStringLiteral("SELECT coalesce((SELECT sum(coalesce(Project_Detail.Vr_FactProvider,"
+                            " Project_Detail.VR_Total)) FROM Project_Detail"
+                            " WHERE Project_Detail.Id_Project = Project.Id), 0) FROM Project"
+                            " WHERE CampoType_Operator = 'Factura' AND State_Project = 'Cancelado'"
+                            " AND CreateDate BETWEEN ? AND ?"
+                            " ORDER BY CreateDate, Id_Operator, Id"),
+             {from.toString(Qt::ISODate), to.toString(Qt::ISODate)}))
+        out << row.at(0).toLongLong();
+    return out;
+}
+
+QString described(const QVector<C_Profitability::Material>& materials) {
+    QStringList out;
+    for (const C_Profitability::Material& m : materials)
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(m.description, m.measure)
+                   .arg(m.lines)
+                   .arg(m.invoiced)
+                   .arg(m.real);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 void TestProfitability::onlyClosedInvoicesOfTheRangeCount() {
     TestProgram program;
@@ -277,6 +342,152 @@ void TestProfitability::marginRoundsHalfToEven() {
         shown);
     a.subtotal = 0;
     QVERIFY(!a.realMarginTenths());
+}
+
+// Texts that differ only in case are one material on the file and on the server alike (the
+// server's collation also folds accented capitals, SQLite's NOCASE only ASCII), shown with the
+// least of its texts; an accent makes another material.
+void TestProfitability::materialsDifferingOnlyInCaseAreOne() {
+    TestProgram program;
+    fillYear(program);
+    // Invoice 6 of April 1st stays out: April is read from its lines.
+    const QDate from(2026, 4, 2), to(2026, 12, 31);
+    for (const auto source :
+         {C_Profitability::MaterialsFrom::KeptSums, C_Profitability::MaterialsFrom::Lines}) {
+        const std::optional<QVector<C_Profitability::Material>> materials =
+            C_Profitability().Charge_Materials(from, to, source);
+        QVERIFY(materials);
+        QMap<QString, C_Profitability::Material> byName;
+        for (const C_Profitability::Material& material : *materials)
+            byName.insert(material.description, material);
+        QCOMPARE(byName.keys(), QStringList({"CANA", "CAÑA", "TABLERO MDF"}));
+        const C_Profitability::Material cane = byName.value(QStringLiteral("CAÑA"));
+        QCOMPARE(cane.measure, QStringLiteral("M"));
+        QCOMPARE(cane.lines, 14);
+        QCOMPARE(cane.invoiced, 140000);
+        QCOMPARE(cane.real, 7 * 21000);
+        QCOMPARE(byName.value(QStringLiteral("CANA")).lines, 7);
+        const C_Profitability::Material board = byName.value(kBoard);
+        QCOMPARE(board.measure, kBoardMeasure);
+        QCOMPARE(board.lines, 14);
+        QCOMPARE(board.invoiced, 7 * 50000);
+        // Invoices 101 to 107: 29,101 to 29,107 for the board in small letters.
+        QCOMPARE(board.real, 7 * 25000 + 7 * 29000 + (101 + 107) * 7 / 2);
+        // The hinge was never reconciled; the board fell shortest, the cane next.
+        QCOMPARE(materials->size(), 3);
+        QCOMPARE(materials->at(0).description, kBoard);
+        QCOMPARE(materials->at(1).description, QStringLiteral("CAÑA"));
+    }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// Whatever changes an invoice's lines, state, kind or date, the report read from the sums the
+// database keeps equals the report summed from the lines, over whole months and over ranges
+// that cut months.
+void TestProfitability::keptSumsFollowEveryChange_data() {
+    QTest::addColumn<int>("change");
+    const char* const changes[] = {"nothing",
+                                   "invoice 4 reconciled and closed",
+                                   "invoice 102 opened again",
+                                   "invoice 102 closed again",
+                                   "a provider's value changed on a closed invoice",
+                                   "a line's description changed",
+                                   "a line deleted",
+                                   "a line added to a closed invoice",
+                                   "an invoice moved to another month",
+                                   "an invoice deleted",
+                                   "an invoice's kind changed",
+                                   "an invoice marked expired",
+                                   "a closed invoice stored after its lines"};
+    for (int change = 0; change < int(std::size(changes)); ++change)
+        QTest::newRow(changes[change]) << change;
+}
+
+void TestProfitability::keptSumsFollowEveryChange() {
+    QFETCH(int, change);
+    TestProgram program;
+    fillYear(program);
+    const qint64 open = projectOf(program, 4);
+    const qint64 reopened = projectOf(program, 102);
+    const qint64 line =
+        program.value("SELECT min(Id) FROM Project_Detail WHERE Id_Project = ?", {reopened})
+            .toLongLong();
+    switch (change) {
+    case 1: {
+        const qint64 openLine =
+            program.value("SELECT Id FROM Project_Detail WHERE Id_Project = ?", {open})
+                .toLongLong();
+        QCOMPARE(C_Project().Finish_Reconciliation(open, {{openLine, "FP-1", 93000, -3000}}),
+                 Db::kOk);
+        break;
+    }
+    case 2:
+    case 3:
+        QVERIFY(
+            program.exec("UPDATE Project SET State_Project = 'inicial' WHERE Id = ?", {reopened}));
+        if (change == 3)
+            QCOMPARE(C_Project().Update_Project(reopened), Db::kOk);
+        break;
+    case 4:
+        QCOMPARE(C_Project().Update_DatailProject(line, "FP-2", 1234, 5), Db::kOk);
+        break;
+    case 5:
+        QVERIFY(
+            program.exec("UPDATE Project_Detail SET Description = 'PINO' WHERE Id = ?", {line}));
+        break;
+    case 6:
+        QVERIFY(program.exec("DELETE FROM Project_Detail WHERE Id = ?", {line}));
+        break;
+    case 7:
+        addLine(program, reopened, QStringLiteral("caña"), QStringLiteral("M"), 500, 700);
+        addLine(program, reopened, QStringLiteral("LACA"), QStringLiteral("GALON"), 500, {});
+        break;
+    case 8:
+        QVERIFY(
+            program.exec("UPDATE Project SET CreateDate = '2026-09-02' WHERE Id = ?", {reopened}));
+        break;
+    case 9:
+        QVERIFY(program.exec("DELETE FROM Project WHERE Id = ?", {reopened}));
+        break;
+    case 10:
+        QVERIFY(program.exec("UPDATE Project SET CampoType_Operator = 'Cotización' WHERE Id = ?",
+                             {reopened}));
+        break;
+    case 11:
+        QCOMPARE(C_ValidateQuote().Update_Project(reopened), Db::kOk);
+        break;
+    case 12: {
+        // The lines first, their project after them (as a copy or a hand-made fix may do).
+        const qint64 next = program.value("SELECT max(Id) + 1 FROM Project").toLongLong();
+        addLine(program, next, kBoard, kBoardMeasure, 7000, 8000);
+        addLine(program, next, kHinge, kHingeMeasure, 3000, {});
+        QVERIFY(program.exec(
+            "INSERT INTO Project (Id, CampoType_Operator, State_Project, Id_Operator, Id_Client,"
+            " CreateDate, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal) VALUES"
+            " (?, 'Factura', 'Cancelado', 200, 1, '2026-07-07', 10000, 8000, 3000, 21000)",
+            {next}));
+        break;
+    }
+    default:
+        break;
+    }
+    const QDate ranges[][2] = {{{2026, 1, 1}, {2026, 12, 31}}, {{2025, 12, 1}, {2026, 12, 14}},
+                               {{2026, 1, 11}, {2026, 6, 1}},  {{2026, 5, 31}, {2026, 6, 15}},
+                               {{2026, 6, 1}, {2026, 6, 1}},   {{2026, 2, 20}, {2026, 11, 30}}};
+    for (const auto& range : ranges) {
+        const QDate from = range[0], to = range[1];
+        const std::optional<C_Profitability::Report> report =
+            C_Profitability().Charge_Report(from, to);
+        const std::optional<QVector<C_Profitability::Material>> fromLines =
+            C_Profitability().Charge_Materials(from, to, C_Profitability::MaterialsFrom::Lines);
+        QVERIFY(report && fromLines);
+        QCOMPARE(described(report->materials), described(*fromLines));
+        QVector<qint64> real;
+        for (const C_Profitability::Job& job : report->jobs)
+            real << job.amounts.realMaterials;
+        QCOMPARE(real, realMaterialsFromLines(program, from, to));
+    }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
 QTEST_MAIN(TestProfitability)
