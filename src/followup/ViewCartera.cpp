@@ -188,6 +188,8 @@ void ViewCartera::buildPayments(QWidget* panel, int width) {
     m_reference = FormParts::field(QStringLiteral("TxtReference"), panel);
     Fields::limitText(m_reference, TextLimits::kCode);
     place(m_reference, entryLeft + captionWidth, top, fieldWidth, kRow);
+    FormParts::greyWhenBlocked(m_amount);
+    FormParts::greyWhenBlocked(m_reference);
     top += kRow + 120;
     const int buttonWidth = (width + left - entryLeft - 120) / 2;
     m_pay = FormParts::button(QStringLiteral("BtnPay"), QStringLiteral("REGISTRAR PAGO"), panel);

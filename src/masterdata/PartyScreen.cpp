@@ -187,14 +187,9 @@ void PartyScreen::buildBody() {
     place(m_emailMark, kMarkLeft, 60 + 5 * rowStep, markWidth, rowStep + kObservationsHeight);
     m_emailMark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Blocked fields read as blocked: greyed, their text still legible.
     for (QWidget* field : std::initializer_list<QWidget*>{m_name, m_document, m_phone, m_address,
-                                                          m_email, m_observations}) {
-        QPalette greyed = field->palette();
-        greyed.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
-        greyed.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
-        field->setPalette(greyed);
-    }
+                                                          m_email, m_observations})
+        FormParts::greyWhenBlocked(field);
 
     Fields::keepNumeric(m_document); // TxtDocument_Change
     Fields::limitText(m_name, TextLimits::kLine);
@@ -266,7 +261,7 @@ void PartyScreen::loadSearchList(bool byName) {
     place(m_searchButton, kSearchLeft + width + kMargin, 170, kSearchButtonWidth, kButtonHeight);
 
     fillOnDemand(m_search, m_setup.table,
-                  byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
+                 byName ? QStringLiteral("Add_Name") : QStringLiteral("Add_Doc"));
     FormParts::choose(m_search);
 }
 

@@ -97,11 +97,7 @@ QLabel* valueLabel(const QString& objectName, QWidget* parent) {
 QLineEdit* clientField(const QString& objectName, QWidget* parent) {
     QLineEdit* field = FormParts::field(objectName, parent);
     field->setFont(FormParts::verdana(9));
-    // Blocked fields read as blocked: greyed, their text still legible.
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 60));
-    field->setPalette(palette);
+    FormParts::greyWhenBlocked(field);
     return field;
 }
 
@@ -113,9 +109,8 @@ QPlainTextEdit* textArea(const QString& objectName, QWidget* parent) {
     QPalette palette = area->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 60));
     area->setPalette(palette);
+    FormParts::greyWhenBlocked(area);
     return area;
 }
 

@@ -150,4 +150,11 @@ bool userMovedFocus(const QObject* watched, const QEvent* event) {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !dropDownOpen;
 }
 
+void greyWhenBlocked(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(222, 222, 222));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 60));
+    field->setPalette(palette);
+}
+
 } // namespace FormParts

@@ -34,6 +34,9 @@ QLabel* valueBox(const QString& objectName, QWidget* parent, const QFont& font, 
 // An entry field; `centred` for the short value fields, in Verdana 12.
 QLineEdit* field(const QString& objectName, QWidget* parent, bool centred = false);
 
+// A field that is blocked reads as blocked: greyed, its text still legible.
+void greyWhenBlocked(QWidget* field);
+
 // A graphical button in "Century Gothic" 9 bold; `grey` for the action button BtnCreate. Enter
 // presses it when it has the focus, and a navy frame shows that it has.
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent,
