@@ -3,6 +3,7 @@
 #include "Dialect.h"
 #include "Engine.h"
 
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
@@ -21,6 +22,37 @@ constexpr int kKeepaliveCount = 3;
 
 // The key of the advisory lock under which a database is installed or upgraded.
 constexpr qint64 kSchemaLockKey = 0x54617276656c6f; // "Tarvelo"
+
+// The three libpq calls that tell whether a connection still works, found at run time in the
+// libpq the QPSQL driver has loaded: the program does not link libpq, so a workshop on the file
+// never loads it and the TLS, Kerberos and LDAP libraries it brings (about 5 MiB resident).
+// A call that cannot be found is left empty, and the connection is then taken as it reports.
+struct ConnectionCalls {
+    int (*consumeInput)(PGconn*) = nullptr;
+    ConnStatusType (*status)(const PGconn*) = nullptr;
+    int (*socket)(const PGconn*) = nullptr;
+};
+
+const ConnectionCalls& connectionCalls() {
+    static const ConnectionCalls calls = [] {
+        ConnectionCalls found;
+        QLibrary library(QStringLiteral("pq"), 5);
+        if (!library.load())
+            return found;
+        found.consumeInput =
+            reinterpret_cast<decltype(found.consumeInput)>(library.resolve("PQconsumeInput"));
+        found.status = reinterpret_cast<decltype(found.status)>(library.resolve("PQstatus"));
+        found.socket = reinterpret_cast<decltype(found.socket)>(library.resolve("PQsocket"));
+        return found;
+    }();
+    return calls;
+}
+
+// Whether libpq counts the connection as working; true when libpq cannot be asked.
+bool reportsWorking(PGconn* handle) {
+    const ConnectionCalls& calls = connectionCalls();
+    return !calls.status || calls.status(handle) == CONNECTION_OK;
+}
 
 PGconn* handleOf(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -206,19 +238,22 @@ bool ServerConnection::stillUsable() {
     PGconn* handle = handleOf(connection);
     if (!handle)
         return false;
-    if (PQconsumeInput(handle) != 1 || PQstatus(handle) != CONNECTION_OK)
+    const ConnectionCalls& calls = connectionCalls();
+    if ((calls.consumeInput && calls.consumeInput(handle) != 1) || !reportsWorking(handle))
         return false;
+    if (!calls.socket)
+        return true;
     // A server that ends the session says so and closes the socket at once; libpq notices the
     // close only at its next read, so a peek tells whether the socket's end was reached.
     char byte = 0;
-    return ::recv(PQsocket(handle), &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+    return ::recv(calls.socket(handle), &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
 }
 
 Failure ServerConnection::failureOf(const QSqlError& error) const {
     const QString state = error.nativeErrorCode();
     Failure failure{Failure::Other, 0, primaryMessage(error), state};
     PGconn* handle = handleOf(db());
-    const bool broken = !db().isOpen() || !handle || PQstatus(handle) != CONNECTION_OK;
+    const bool broken = !db().isOpen() || !handle || !reportsWorking(handle);
     if (isConnectionLoss(state) || (state.isEmpty() && broken)) {
         failure.kind = Failure::CannotOpen;
         failure.lost = true;

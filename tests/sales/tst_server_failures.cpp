@@ -84,6 +84,7 @@ private slots:
     void refusedLoginNamesServerAndUser_data();
     void refusedLoginNamesServerAndUser();
     void connectionCutInASaveStoresNothing();
+    void connectionEndedBetweenSavesIsReplaced();
 };
 
 // A user who may read and write the projects but not their lines: the save stops at the first
@@ -180,6 +181,30 @@ void TestServerFailures::connectionCutInASaveStoresNothing() {
     QCOMPARE(saved->Id_Operator, 2);
     QCOMPARE(count(program, "Project"), 2);
     QCOMPARE(count(program, "Project_Detail"), 4);
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+// The server ends the program's kept connection while the counter is idle (a restart, an
+// administrator): the next save finds it ended before using it and goes through on a new
+// connection, with no message.
+void TestServerFailures::connectionEndedBetweenSavesIsReplaced() {
+    SKIP_ON_FILE("a file has no connection to end");
+    TestProgram program;
+    addTheClient(program);
+    const C_Project projects;
+    QCOMPARE(projects.Save_Project(invoice(), {line(1)})->Id_Operator, 1);
+    const QString others = QStringLiteral(
+        "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    QVERIFY(program.value(QStringLiteral("SELECT count(*) ") + others).toInt() > 0);
+    QVERIFY(program.exec(QStringLiteral("SELECT pg_terminate_backend(pid) ") + others));
+    QTRY_COMPARE(program.value(QStringLiteral("SELECT count(*) ") + others).toInt(), 0);
+    // A backend leaves the list a moment before its process ends and closes the socket.
+    QTest::qWait(500);
+
+    const std::optional<C_Project::Saved> saved = projects.Save_Project(invoice(), {line(2)});
+    QVERIFY2(saved, qPrintable(program.messages().describe()));
+    QCOMPARE(saved->Id_Operator, 2);
+    QCOMPARE(count(program, "Project"), 2);
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
