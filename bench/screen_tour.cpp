@@ -325,6 +325,26 @@ int main(int argc, char* argv[]) {
     shoot(out, QStringLiteral("price-create"));
     press(create, "BtnExit");
 
+    // The screens whose client lists are read as they are needed: each, then its list dropped
+    // down, as a click on the list's arrow drops it.
+    const char* const listScreens[][3] = {{"ClientChange", "Client_Crud", "client-change"},
+                                          {"UpdateProvider", "Provider_Crud", "provider-change"},
+                                          {"SaleEasy", "Sale_Easy", "minimum-sale"}};
+    for (const auto& screen : listScreens) {
+        QWidget* form = open(main, screen[0], screen[1]);
+        shoot(out, QString::fromLatin1(screen[2]));
+        for (QComboBox* list : form->findChildren<QComboBox*>()) {
+            if (!list->isVisible() || list->count() < 20)
+                continue;
+            list->showPopup();
+            settle();
+            shoot(out, QString::fromLatin1(screen[2]) + QStringLiteral("-list"));
+            list->hidePopup();
+            break;
+        }
+        press(form, "BtnExit");
+    }
+
     open(main, "Profitability", "ViewProfitability");
     shoot(out, QStringLiteral("profitability"));
 
