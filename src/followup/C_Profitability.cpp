@@ -23,8 +23,8 @@ const QString kNoEntry = QStringLiteral("El insumo NO existe!!!");
 const QString kLineReal =
     QStringLiteral("COALESCE(Project_Detail.Vr_FactProvider, Project_Detail.VR_Total)");
 
-// The closed invoices of the range, two bound dates. The index Project_Kind_State_Date serves
-// it.
+// The closed invoices of the range, two bound dates. The partial index Project_Closed_By_Date
+// serves it (its terms are the index's own, as written).
 const QString kClosedInRange = QStringLiteral(" WHERE Project.CampoType_Operator = 'Factura'"
                                               " AND Project.State_Project = 'Cancelado'"
                                               " AND Project.CreateDate BETWEEN ? AND ?");
@@ -64,32 +64,15 @@ C_Profitability::Amounts amountsAt(const RecordArray& rows, qint64 row, int firs
 
 std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read, const QDate& from,
                                                       const QDate& to) {
-    // Each closed invoice with the sum of its lines as the database keeps it on the invoice
-    // (summed from the lines only where it holds none). A job whose client row is missing still
-    // counts, marked in place of the client's name.
-    const QString sql =
-        QStringLiteral("SELECT Project.Id_Operator,"
-                       " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
-                       " Project.CreateDate, Project.VR_Inputs,"
-                       " COALESCE(Project.VR_Real_Inputs, (SELECT COALESCE(SUM(") +
-        kLineReal +
-        QStringLiteral("), 0) FROM Project_Detail"
-                       " WHERE Project_Detail.Id_Project = Project.Id)),"
-                       " Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal"
-                       " FROM Project"
-                       " LEFT JOIN Client ON Client.Id = Project.Id_Client") +
-        kClosedInRange +
-        QStringLiteral(" ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
-    return entries<C_Profitability::Job>(
-        read.select({sql, {C_Project::kMissingClient, Dates::toStored(from), Dates::toStored(to)}}),
-        [](const RecordArray& rows, qint64 row) {
-            C_Profitability::Job job;
-            job.Id_Operator = rows.number(0, row);
-            job.client = rows.text(1, row);
-            job.date = Dates::fromStored(rows.text(2, row));
-            job.amounts = amountsAt(rows, row, 3);
-            return job;
-        });
+    return entries<C_Profitability::Job>(read.select(C_Profitability::jobsStatement(from, to)),
+                                         [](const RecordArray& rows, qint64 row) {
+                                             C_Profitability::Job job;
+                                             job.Id_Operator = rows.number(0, row);
+                                             job.client = rows.text(1, row);
+                                             job.date = Dates::fromStored(rows.text(2, row));
+                                             job.amounts = amountsAt(rows, row, 3);
+                                             return job;
+                                         });
 }
 
 // The materials' rows of a select (description, measure, lines, invoiced, real; the texts as
@@ -274,6 +257,28 @@ void C_Profitability::Amounts::add(const Amounts& other) {
 
 qint64 C_Profitability::Material::averageDifference() const {
     return lines > 0 ? ::Amounts::divided(invoiced - real, lines) : 0;
+}
+
+Db::Statement C_Profitability::jobsStatement(const QDate& from, const QDate& to) {
+    // Each closed invoice with the sum of its lines as the database keeps it on the invoice
+    // (summed from the lines only where it holds none). A job whose client row is missing still
+    // counts, marked in place of the client's name.
+    const QString sql =
+        QStringLiteral("SELECT Project.Id_Operator,"
+                       " CASE WHEN Client.Id IS NULL THEN ? ELSE Client.Name END,"
+                       " Project.CreateDate, Project.VR_Inputs,"
+                       " COALESCE(Project.VR_Real_Inputs, (SELECT COALESCE(SUM(") +
+        kLineReal +
+        QStringLiteral("), 0) FROM Project_Detail"
+                       " WHERE Project_Detail.Id_Project = Project.Id)),"
+                       " Project.VR_Labor, Project.VR_Winner, Project.VR_Subtotal FROM ") +
+        // The file's planner, without statistics, would rather take the index on kind, state
+        // and date and then visit every row and sort them.
+        Db::dialect(consult()).throughIndex(QStringLiteral("Project"),
+                                            QStringLiteral("Project_Closed_By_Date")) +
+        QStringLiteral(" LEFT JOIN Client ON Client.Id = Project.Id_Client") + kClosedInRange +
+        QStringLiteral(" ORDER BY Project.CreateDate, Project.Id_Operator, Project.Id");
+    return {sql, {C_Project::kMissingClient, Dates::toStored(from), Dates::toStored(to)}};
 }
 
 std::optional<QVector<C_Profitability::Job>> C_Profitability::Charge_Jobs(const QDate& from,

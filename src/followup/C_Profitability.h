@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "Messages.h"
 
 #include <QDate>
@@ -76,6 +77,8 @@ public:
     // The closed invoices dated from `from` to `to`, both included, by date and number; each
     // invoice's lines are summed once.
     std::optional<QVector<Job>> Charge_Jobs(const QDate& from, const QDate& to) const;
+    // The select of those jobs, in that order.
+    static Db::Statement jobsStatement(const QDate& from, const QDate& to);
     // The same summed per calendar month, oldest first; months without a job are left out.
     std::optional<QVector<Month>> Charge_Months(const QDate& from, const QDate& to) const;
     // Where the materials' sums come from: the sums the database keeps per month and material

@@ -413,6 +413,15 @@ QVector<Migration> migrations() {
                        " ON Client (length(Observations))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Client_Date_Length"
                        " ON Client (length(CreateDate))")};
+    // Version 15: the closed invoices in the order the profitability report lists them, with
+    // every column it reads from them, so the report walks one index range and no row (the kind
+    // and state are there too: the file's planner checks the report's terms on them even though
+    // the index holds no other rows).
+    const QStringList version15{QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS Project_Closed_By_Date ON Project (CreateDate, Id_Operator,"
+        " Id, Id_Client, VR_Inputs, VR_Real_Inputs, VR_Labor, VR_Winner, VR_Subtotal,"
+        " CampoType_Operator, State_Project)"
+        " WHERE CampoType_Operator = 'Factura' AND State_Project = 'Cancelado'")};
     // Version 9: each project line remembers the price-list entry it was priced from (none for
     // older lines and the minimum sale's placeholder), so that a quotation can be priced again;
     // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
@@ -466,7 +475,8 @@ QVector<Migration> migrations() {
             // Version 13: the reconciled lines of the closed invoices summed per month and
             // material, kept by triggers, for the profitability report's materials.
             {13, MaterialMonthSums::create},
-            {14, statements(version14)}};
+            {14, statements(version14)},
+            {15, statements(version15)}};
 }
 
 int migrationsAfter(int fromVersion) {

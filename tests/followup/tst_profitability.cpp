@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "ProfitabilityFixture.h"
 #include "ProfitabilityWorkbook.h"
+#include "Schema.h"
 #include "TestProgram.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ private slots:
     void materialsDifferingOnlyInCaseAreOne();
     void keptSumsFollowEveryChange_data();
     void keptSumsFollowEveryChange();
+    void jobsComeFromTheirIndexAlone();
 };
 
 namespace {
@@ -487,6 +489,35 @@ void TestProfitability::keptSumsFollowEveryChange() {
             real << job.amounts.realMaterials;
         QCOMPARE(real, realMaterialsFromLines(program, from, to));
     }
+    VERIFY_NO_UNEXPECTED_BOXES(program);
+}
+
+void TestProfitability::jobsComeFromTheirIndexAlone() {
+    SKIP_ON_SERVER("SQLite's query plan; the server's planner chooses by its statistics");
+    TestProgram program;
+    const auto planSteps = [&program] {
+        const Db::Statement statement =
+            C_Profitability::jobsStatement(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QString steps;
+        for (const QVariantList& row :
+             program.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values))
+            steps += row.last().toString() + QLatin1Char('\n');
+        return steps;
+    };
+    // The closed invoices of the range in the report's order, read from the index without
+    // visiting their rows and without a sort.
+    const QString steps = planSteps();
+    QVERIFY2(steps.contains(
+                 QStringLiteral("SEARCH Project USING COVERING INDEX Project_Closed_By_Date")),
+             qPrintable(steps));
+    QVERIFY2(!steps.contains(QStringLiteral("TEMP B-TREE")), qPrintable(steps));
+
+    // A file of an earlier version gets the index when it is brought up to date.
+    QVERIFY(program.exec(QStringLiteral("DROP INDEX Project_Closed_By_Date")));
+    QVERIFY(program.exec(QStringLiteral("PRAGMA user_version = 14")));
+    QVERIFY(Schema::upgrade());
+    QVERIFY2(planSteps().contains(QStringLiteral("COVERING INDEX Project_Closed_By_Date")),
+             qPrintable(planSteps()));
     VERIFY_NO_UNEXPECTED_BOXES(program);
 }
 
