@@ -316,28 +316,30 @@ QVector<C_Profitability::Month> C_Profitability::monthsOf(const QVector<Job>& jo
 
 std::optional<C_Profitability::Report>
 C_Profitability::Charge_Report(const QDate& from, const QDate& to,
-                               const std::function<void()>& afterJobs,
+                               const std::function<void(const Report& jobsSoFar)>& afterJobs,
                                QList<Messages::Box>* heldBoxes) const {
     Report report;
     report.from = from;
     report.to = to;
     Db::ReadTransaction read(consult());
     std::optional<QVector<Job>> jobs = readJobs(read, from, to);
-    if (afterJobs)
-        afterJobs();
+    if (jobs) {
+        report.jobs = std::move(*jobs);
+        report.months = monthsOf(report.jobs);
+        for (const Job& job : report.jobs)
+            report.totals.add(job.amounts);
+        if (afterJobs)
+            afterJobs(report);
+    }
     // Nothing closed in the range: the other views are empty too.
     std::optional<QVector<Material>> materials =
-        jobs && jobs->isEmpty() ? QVector<Material>{}
-                                : readMaterials(read, from, to, MaterialsFrom::KeptSums);
+        jobs && report.jobs.isEmpty() ? QVector<Material>{}
+                                      : readMaterials(read, from, to, MaterialsFrom::KeptSums);
     Db::ReadReport failures = readReport();
     failures.heldBoxes = heldBoxes;
     if (!read.finish(failures) || !jobs || !materials)
         return std::nullopt;
-    report.jobs = std::move(*jobs);
-    report.months = monthsOf(report.jobs);
     report.materials = std::move(*materials);
-    for (const Job& job : report.jobs)
-        report.totals.add(job.amounts);
     return report;
 }
 

@@ -94,11 +94,13 @@ public:
 
     // The three views and the totals from one snapshot of the database; nullopt when any of
     // them failed. `afterJobs`, when given, runs between the reading of the jobs and of the
-    // materials (where a test commits a reconciliation). With `heldBoxes`, a failure's box is
-    // put there instead of shown, for a report read on a worker thread.
-    std::optional<Report> Charge_Report(const QDate& from, const QDate& to,
-                                        const std::function<void()>& afterJobs = {},
-                                        QList<Messages::Box>* heldBoxes = nullptr) const;
+    // materials with the report so far (its jobs, months and totals; no materials yet), when the
+    // jobs were read: a screen shows them meanwhile. With `heldBoxes`, a failure's box is put
+    // there instead of shown, for a report read on a worker thread.
+    std::optional<Report>
+    Charge_Report(const QDate& from, const QDate& to,
+                  const std::function<void(const Report& jobsSoFar)>& afterJobs = {},
+                  QList<Messages::Box>* heldBoxes = nullptr) const;
 
     // The jobs summed per calendar month, oldest first.
     static QVector<Month> monthsOf(const QVector<Job>& jobs);

@@ -25,10 +25,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPromise>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -173,10 +175,19 @@ void fill(FlexGrid& table, const ViewRows& rows, int firstNumber,
     table.setRedraw(true);
 }
 
+// The range the screen opens with: the last twelve months, whole, from the first day of the
+// month eleven months back to today.
+std::pair<QDate, QDate> defaultRange() {
+    const QDate today = QDate::currentDate();
+    return {QDate(today.year(), today.month(), 1).addMonths(-11), today};
+}
+
 } // namespace
 
 ViewProfitability::ViewProfitability(QWidget* parent)
     : QWidget(parent) {
+    std::tie(m_earlyFrom, m_earlyTo) = defaultRange();
+    m_early = read(m_earlyFrom, m_earlyTo);
     setObjectName(QStringLiteral("ViewProfitability"));
     setWindowTitle(QStringLiteral("Rentabilidad de Proyectos"));
     setFixedSize(twips(kWidth), twips(kHeight));
@@ -277,10 +288,9 @@ void ViewProfitability::build() {
 }
 
 void ViewProfitability::Form_Load() {
-    // The last twelve months, whole: from the first day of the month eleven months back.
-    const QDate today = QDate::currentDate();
-    m_to->setDate(today);
-    m_from->setDate(QDate(today.year(), today.month(), 1).addMonths(-11));
+    const auto [from, to] = defaultRange();
+    m_from->setDate(from);
+    m_to->setDate(to);
     BtnSearch_Click();
 }
 
@@ -294,11 +304,29 @@ void ViewProfitability::clearViews() {
     fillChart();
 }
 
-// A query's answer, read on a worker thread: the report, or the boxes that say why not.
-struct ViewProfitability::Reading {
-    std::optional<C_Profitability::Report> report;
-    QList<Messages::Box> boxes;
-};
+QFuture<ViewProfitability::Reading> ViewProfitability::read(const QDate& from, const QDate& to) {
+    if (m_early && m_earlyFrom == from && m_earlyTo == to) {
+        QFuture<Reading> early = *m_early;
+        m_early.reset();
+        return early;
+    }
+    m_early.reset();
+    return QtConcurrent::run([from, to](QPromise<Reading>& promise) {
+        Reading whole;
+        whole.report = C_Profitability().Charge_Report(
+            from, to,
+            [&promise](const C_Profitability::Report& jobsSoFar) {
+                if (jobsSoFar.isEmpty())
+                    return;
+                Reading jobs;
+                jobs.report = jobsSoFar;
+                jobs.jobsOnly = true;
+                promise.addResult(std::move(jobs));
+            },
+            &whole.boxes);
+        promise.addResult(std::move(whole));
+    });
+}
 
 void ViewProfitability::BtnSearch_Click() {
     const QDate from = m_from->date();
@@ -317,41 +345,59 @@ void ViewProfitability::BtnSearch_Click() {
     // The watcher goes with the screen: an answer that comes after the screen closed is
     // dropped with the future that holds it.
     auto* watcher = new QFutureWatcher<Reading>(this);
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher, asked](int index) {
+        const Reading reading = watcher->resultAt(index);
+        if (asked != m_asked || !reading.jobsOnly)
+            return;
+        G_Report = reading.report;
+        showJobs();
+        m_jobsShown = asked;
+    });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
         watcher->deleteLater();
         if (asked != m_asked)
             return;
         m_answered = asked;
-        showReport(watcher->result());
+        const QFuture<Reading> future = watcher->future();
+        showReport(future.resultAt(future.resultCount() - 1));
         emit reportShown();
     });
-    watcher->setFuture(QtConcurrent::run([from, to] {
-        Reading reading;
-        reading.report = C_Profitability().Charge_Report(from, to, {}, &reading.boxes);
-        return reading;
-    }));
+    watcher->setFuture(read(from, to));
+}
+
+void ViewProfitability::showJobs() {
+    fillJobs();
+    fillTotals();
+    fillMonths();
+    fillChart();
 }
 
 void ViewProfitability::showReport(const Reading& reading) {
+    const bool jobsShown = m_jobsShown == m_asked;
     for (const Messages::Box& box : reading.boxes)
         Messages::show(box);
     if (!reading.report) {
+        if (jobsShown)
+            clearViews();
         HelpLabels::showRefusal(m_help,
                                 QStringLiteral("No se pudo consultar la rentabilidad del rango."));
         return;
     }
-    G_Report = reading.report;
+    // The grids read their rows from the report they were filled with: with the jobs shown,
+    // only the materials join it.
+    if (jobsShown)
+        G_Report->materials = reading.report->materials;
+    else
+        G_Report = reading.report;
     const QString range = rangeText(G_Report->from, G_Report->to);
     if (G_Report->isEmpty()) {
         HelpLabels::showHelp(m_help, QStringLiteral("No hay facturas canceladas ") + range +
                                          QStringLiteral("."));
         return;
     }
-    fillJobs();
-    fillTotals();
-    fillMonths();
+    if (!jobsShown)
+        showJobs();
     fillMaterials();
-    fillChart();
     const qint64 count = G_Report->jobs.size();
     HelpLabels::showHelp(
         m_help,

@@ -2,6 +2,7 @@
 
 #include "C_Profitability.h"
 
+#include <QFuture>
 #include <QWidget>
 #include <optional>
 
@@ -34,11 +35,20 @@ signals:
     void reportShown();
 
 private:
-    struct Reading;
+    // A query's answer, read on a worker thread: the report, or the boxes that say why not.
+    // The jobs come first (`jobsOnly`: the report without its materials), then the whole.
+    struct Reading {
+        std::optional<C_Profitability::Report> report;
+        QList<Messages::Box> boxes;
+        bool jobsOnly = false;
+    };
 
     void build();
     void Form_Load();
     void BtnSearch_Click();
+    QFuture<Reading> read(const QDate& from, const QDate& to);
+    // The jobs, their totals, months and chart of the report held.
+    void showJobs();
     void showReport(const Reading& reading);
     void BtnExport_Click();
     void BtnExit_Click();
@@ -71,4 +81,11 @@ private:
     // that is still being read, whose answer is then dropped.
     quint64 m_asked = 0;
     quint64 m_answered = 0;
+    // The query whose jobs are shown while its materials are still being read.
+    quint64 m_jobsShown = 0;
+    // The default range's report, started before the window is built so that it is read while
+    // the window is made and painted; taken by the first query of that range.
+    std::optional<QFuture<Reading>> m_early;
+    QDate m_earlyFrom;
+    QDate m_earlyTo;
 };

@@ -273,13 +273,22 @@ void TestProfitability::viewsAreOneSnapshotBesideAReconciliation() {
 
     // Invoice 4 is reconciled and closed between the reading of the jobs and of the materials.
     QString committed;
+    C_Profitability::Report jobsSoFar;
     const std::optional<C_Profitability::Report> report =
-        C_Profitability().Charge_Report(kFrom, kTo, [&] {
+        C_Profitability().Charge_Report(kFrom, kTo, [&](const C_Profitability::Report& jobs) {
+            jobsSoFar = jobs;
             committed = C_Project().Finish_Reconciliation(
                 open, {{line, QStringLiteral("FP-9"), 95000, -5000}});
         });
     QCOMPARE(committed, Db::kOk);
     QVERIFY(report);
+    // What was handed on before the materials were read is the report's own jobs, months and
+    // totals.
+    QVERIFY(jobsSoFar.materials.isEmpty());
+    QCOMPARE(jobsSoFar.jobs.size(), report->jobs.size());
+    QCOMPARE(jobsSoFar.months.size(), report->months.size());
+    QCOMPARE(jobsSoFar.totals.realProfit(), report->totals.realProfit());
+    QCOMPARE(jobsSoFar.totals.subtotal, report->totals.subtotal);
     // Every view shows the database as it was when the report began: without invoice 4.
     QCOMPARE(report->jobs.size(), 4);
     qint64 monthJobs = 0;

@@ -99,6 +99,7 @@ private slots:
     void laterQueryReplacesOneStillBeingRead();
     void exportWaitsForTheQuery();
     void closingWhileReadingDropsTheAnswer();
+    void readFailureIsShownOnTheWindowsThread_data();
     void readFailureIsShownOnTheWindowsThread();
 };
 
@@ -361,12 +362,20 @@ void TestProfitabilityScreen::closingWhileReadingDropsTheAnswer() {
     VERIFY_NO_UNEXPECTED_BOXES(session.program);
 }
 
+void TestProfitabilityScreen::readFailureIsShownOnTheWindowsThread_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("the jobs cannot be read") << QStringLiteral("Project_Detail");
+    // The jobs are shown while the materials are read; their failure takes the jobs away too.
+    QTest::newRow("the materials cannot be read") << QStringLiteral("Material_Month_Sums");
+}
+
 void TestProfitabilityScreen::readFailureIsShownOnTheWindowsThread() {
+    QFETCH(QString, table);
     ScreenSession session(3);
     QWidget* screen = session.open();
     QVERIFY(screen);
-    QVERIFY(session.program.exec(
-        QStringLiteral("ALTER TABLE Project_Detail RENAME TO Project_Detail_Gone")));
+    QVERIFY(gridOf(screen, "GridList_Jobs")->Rows() > 1);
+    QVERIFY(session.program.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_Gone").arg(table)));
     click(screen, "BtnSearch");
     QVERIFY(ScreenSession::answered(screen));
     // The worker's failure comes as the read side's box, shown by the window, and the strip.
