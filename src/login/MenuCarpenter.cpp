@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -135,6 +136,15 @@ void applySetting(QWidget* form, const ScreenSetting& setting) {
 MenuCarpenter::MenuCarpenter(QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("MenuCarpenter"));
+    // Qt's cache of painted parts (the style's buttons and headers, the windows' icons) is
+    // turned off. Its pictures are kept under texts that name the palette they were painted
+    // with, and every screen opened gets palettes of its own, so a screen opened again never
+    // finds the pictures of its last opening; and when a picture leaves the cache, this Qt
+    // keeps its text until the same text is looked up again, which never happens: every
+    // opening of a screen added a few kilobytes that stayed until the program ended. Without
+    // the cache each part is painted as on a screen's first paint, which is what every
+    // opening paid already.
+    QPixmapCache::setCacheLimit(0);
     setWindowTitle(QStringLiteral("POS Tarvelo 2015"));
     resize(twips(12480), twips(4710));
     if (const QScreen* screen = this->screen())

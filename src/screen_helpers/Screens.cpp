@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <malloc.h>
@@ -19,18 +18,10 @@ void closeScreen(QWidget* form) {
     if (auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         closing = window;
     // Once the window is gone, the memory of its lists goes back to the system: the C library
-    // would otherwise keep the freed rows of a long list for reuse. The style's cache of painted
-    // parts goes too: its pictures are kept per palette, and every screen has a palette of its
-    // own (its background), so each opening would add its headers and buttons to the cache
-    // until it reached its limit of megabytes.
+    // would otherwise keep the freed rows of a long list for reuse.
     QObject::connect(closing, &QObject::destroyed, [] {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                QPixmapCache::clear();
-                malloc_trim(0);
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
     });
     closing->close();
 }

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -76,6 +77,7 @@ private slots:
     void menusByRole();
     void enterAcceptsEscapeCancels();
     void commandReusesOpenScreen();
+    void mainWindowKeepsNoPaintedParts();
     void salesSettingsComeAfterTheShow();
     void missingWallpaperIsReportedAndBackgroundStays();
     void missingConfigurationKeepsDesignedSize();
@@ -319,6 +321,20 @@ void TestLogin::commandReusesOpenScreen() {
     QVERIFY(reloaded);
     QCOMPARE(reloaded->Mode, QStringLiteral("modify"));
     registerScreen(QStringLiteral("Client_Crud"), real);
+}
+
+// Qt keeps the text key of every part it ever cached (a button, a header painted with a
+// screen's palette) until that text is looked up again, and a screen opened again has new
+// palettes: each opening would leave its keys behind. With the main window, nothing is cached.
+void TestLogin::mainWindowKeepsNoPaintedParts() {
+    program->addUser(QStringLiteral("ANA"), QStringLiteral("clave"), 3);
+    MenuCarpenter* window = login(QStringLiteral("ANA"), QStringLiteral("clave"))->mainWindow();
+    QVERIFY(window);
+    window->grab();
+    QPixmap part(16, 16);
+    part.fill(Qt::darkGray);
+    QVERIFY(!QPixmapCache::insert(QStringLiteral("button of a closed screen"), part));
+    QVERIFY(!QPixmapCache::find(QStringLiteral("button of a closed screen"), &part));
 }
 
 void TestLogin::salesSettingsComeAfterTheShow() {
