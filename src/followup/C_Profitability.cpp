@@ -75,26 +75,69 @@ std::optional<QVector<C_Profitability::Job>> readJobs(Db::ReadTransaction& read,
                                          });
 }
 
-// The materials' rows of a select (description, measure, lines, invoiced, real; the texts as
-// stored) summed into groups of the same texts but for case, as the report groups them on
-// either engine; each group shows the least of its texts.
+// One material's sums (its texts as stored) added to the group of the same texts but for case,
+// as the report groups them on either engine; each group shows the least of its texts.
+void addMaterial(QHash<QString, C_Profitability::Material>& groups, const QString& description,
+                 const QString& measure, qint64 lines, qint64 invoiced, qint64 real) {
+    if (lines <= 0)
+        return;
+    C_Profitability::Material& group =
+        groups[description.toCaseFolded() + QChar(0) + measure.toCaseFolded()];
+    if (group.lines == 0 || description < group.description)
+        group.description = description;
+    if (group.lines == 0 || measure < group.measure)
+        group.measure = measure;
+    group.lines += lines;
+    group.invoiced += invoiced;
+    group.real += real;
+}
+
+// The materials' rows of a select (description, measure, lines, invoiced, real) added to their
+// groups.
 void addMaterials(QHash<QString, C_Profitability::Material>& groups, const RecordArray& rows) {
-    for (qint64 row = 0; row < rows.rowCount(); ++row) {
-        const QString description = rows.text(0, row);
-        const QString measure = rows.text(1, row);
-        const qint64 lines = rows.number(2, row);
-        if (lines <= 0)
-            continue;
-        C_Profitability::Material& group =
-            groups[description.toCaseFolded() + QChar(0) + measure.toCaseFolded()];
-        if (group.lines == 0 || description < group.description)
-            group.description = description;
-        if (group.lines == 0 || measure < group.measure)
-            group.measure = measure;
-        group.lines += lines;
-        group.invoiced += rows.number(3, row);
-        group.real += rows.number(4, row);
+    for (qint64 row = 0; row < rows.rowCount(); ++row)
+        addMaterial(groups, rows.text(0, row), rows.text(1, row), rows.number(2, row),
+                    rows.number(3, row), rows.number(4, row));
+}
+
+// The kept sums of the months `first` to `last` ("yyyy-MM"), added to their groups: the rows
+// of the months are read by material number in the order of the index and summed here, and
+// the numbers' texts read once.
+bool addKeptMonths(Db::ReadTransaction& read, QHash<QString, C_Profitability::Material>& groups,
+                   const QString& first, const QString& last) {
+    const std::optional<RecordArray> kept = read.select(
+        {QStringLiteral("SELECT Material, Lines, VR_Invoiced, VR_Real FROM ") +
+             Db::dialect(consult()).throughIndex(MaterialMonthSums::kTable,
+                                                 QStringLiteral("Material_Month_Sums_Month")) +
+             QStringLiteral(" WHERE Month BETWEEN ? AND ? AND Lines > 0"),
+         {first, last}});
+    if (!kept)
+        return false;
+    struct Sums {
+        qint64 lines = 0;
+        qint64 invoiced = 0;
+        qint64 real = 0;
+    };
+    QHash<qint64, Sums> byKey;
+    for (qint64 row = 0; row < kept->rowCount(); ++row) {
+        Sums& sums = byKey[kept->number(0, row)];
+        sums.lines += kept->number(1, row);
+        sums.invoiced += kept->number(2, row);
+        sums.real += kept->number(3, row);
     }
+    if (byKey.isEmpty())
+        return true;
+    const std::optional<RecordArray> keys = read.select(
+        {QStringLiteral("SELECT Id, Description, Measure FROM ") + MaterialMonthSums::kKeys, {}});
+    if (!keys)
+        return false;
+    for (qint64 row = 0; row < keys->rowCount(); ++row) {
+        const auto sums = byKey.constFind(keys->number(0, row));
+        if (sums != byKey.constEnd())
+            addMaterial(groups, keys->text(1, row), keys->text(2, row), sums->lines, sums->invoiced,
+                        sums->real);
+    }
+    return true;
 }
 
 // A difference times a count of lines: past 64 bits for the largest amounts.
@@ -200,16 +243,8 @@ readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to,
     }
     // The whole months from their kept sums; the days of the range before and after them from
     // their lines.
-    const std::optional<RecordArray> kept = read.select(
-        {QStringLiteral("SELECT Description, Measure, sum(Lines), sum(VR_Invoiced), sum(VR_Real)"
-                        " FROM ") +
-             // Walked in the order of its materials, from the index alone, rather than
-             // sorting the months' rows.
-             Db::dialect(consult()).throughIndex(MaterialMonthSums::kTable,
-                                                 QStringLiteral("Material_Month_Sums_Material")) +
-             QStringLiteral(" WHERE Month BETWEEN ? AND ? AND Lines > 0"
-                            " GROUP BY Description, Measure"),
-         {whole->first, whole->second}});
+    if (!addKeptMonths(read, groups, whole->first, whole->second))
+        return std::nullopt;
     const QDate firstWhole = Dates::fromStored(whole->first + QStringLiteral("-01"));
     const QDate lastWhole = Dates::fromStored(whole->second + QStringLiteral("-01"));
     const std::optional<RecordArray> before =
@@ -223,9 +258,9 @@ readMaterials(Db::ReadTransaction& read, const QDate& from, const QDate& to,
             ? linesPerMaterial(read, from, to, QStringLiteral(" AND Project.CreateDate >= ?"),
                                {monthKey(afterWhole)})
             : RecordArray();
-    if (!kept || !before || !after)
+    if (!before || !after)
         return std::nullopt;
-    for (const RecordArray* rows : {&*kept, &*before, &*after})
+    for (const RecordArray* rows : {&*before, &*after})
         addMaterials(groups, *rows);
     return shortestFirst(groups);
 }

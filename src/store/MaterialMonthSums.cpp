@@ -125,9 +125,7 @@ void create(Db::WriteTransaction& transaction) {
                 .arg(number),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Material_Month_Sums_Key ON ") + kTable +
             QStringLiteral(" (Month, Description, Measure)"),
-        // The report's read: a range of months grouped by material, from the index alone.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS Material_Month_Sums_Material ON ") + kTable +
-            QStringLiteral(" (Description, Measure, Month, Lines, VR_Invoiced, VR_Real)")};
+    };
     const QString lineChanged =
         QStringLiteral("Id_Project, Description, Measure, VR_Total, Vr_FactProvider");
     const QString projectChanged =
@@ -184,6 +182,50 @@ void create(Db::WriteTransaction& transaction) {
     // Every closed invoice's real materials: each row is its own project.
     statements << QStringLiteral("DELETE FROM ") + kTable << fill(sql)
                << realInputsOf(QStringLiteral("Project.Id"));
+    for (const QString& statement : statements)
+        transaction.exec({statement, {}});
+}
+
+void addMaterialKeys(Db::WriteTransaction& transaction) {
+    const Db::Dialect& sql = transaction.dialect();
+    QStringList statements{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kKeys + QStringLiteral(" (") +
+            sql.idColumn() + QStringLiteral(", Description TEXT NOT NULL, Measure TEXT NOT NULL)"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Material_Keys_Texts ON ") + kKeys +
+            QStringLiteral(" (Description, Measure)")};
+    const std::optional<RecordArray> hasColumn =
+        transaction.select({sql.columnLook(kTable, QStringLiteral("Material")), {}});
+    if (hasColumn && !hasColumn->isEmpty() && hasColumn->number(0, 0) == 0)
+        statements << QStringLiteral("ALTER TABLE ") + kTable +
+                          QStringLiteral(" ADD COLUMN Material ") + sql.wholeNumber();
+    const QString sameTexts = QStringLiteral(" WHERE %1.Description = %2.Description"
+                                             " AND %1.Measure = %2.Measure");
+    const QString keyOf =
+        QStringLiteral("(SELECT %1.Id FROM %1").arg(kKeys) + sameTexts + QStringLiteral(")");
+    // A new row of the sums takes its material's number, the texts' first row taking a new one.
+    statements += sql.afterRowTrigger(
+        QStringLiteral("Material_Keys_Given"), QStringLiteral("INSERT"), kTable,
+        QStringLiteral("NEW.Material IS NULL"),
+        {QStringLiteral("INSERT INTO %1 (Description, Measure) VALUES (NEW.Description,"
+                        " NEW.Measure) ON CONFLICT (Description, Measure) DO NOTHING")
+             .arg(kKeys),
+         QStringLiteral("UPDATE %1 SET Material = ").arg(kTable) +
+             keyOf.arg(kKeys, QStringLiteral("NEW")) +
+             QStringLiteral(" WHERE %1.Month = NEW.Month").arg(kTable) +
+             QStringLiteral(" AND %1.Description = NEW.Description AND %1.Measure = NEW.Measure")
+                 .arg(kTable)});
+    // The rows already summed, numbered in the order of their texts.
+    statements << QStringLiteral("INSERT INTO %1 (Description, Measure) SELECT Description, Measure"
+                                 " FROM %2 GROUP BY Description, Measure"
+                                 " ORDER BY Description, Measure"
+                                 " ON CONFLICT (Description, Measure) DO NOTHING")
+                      .arg(kKeys, kTable)
+               << QStringLiteral("UPDATE %1 SET Material = ").arg(kTable) +
+                      keyOf.arg(kKeys, kTable) + QStringLiteral(" WHERE Material IS NULL")
+               // The report reads a range of months as numbers, in the order of the months.
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS Material_Month_Sums_Month ON ") +
+                      kTable + QStringLiteral(" (Month, Material, Lines, VR_Invoiced, VR_Real)")
+               << QStringLiteral("DROP INDEX IF EXISTS Material_Month_Sums_Material");
     for (const QString& statement : statements)
         transaction.exec({statement, {}});
 }

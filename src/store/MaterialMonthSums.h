@@ -15,7 +15,8 @@ class WriteTransaction;
 // grouping every line of the year.
 //
 // One row per month ("yyyy-MM", the first seven characters of the invoice's CreateDate), line
-// description and measure, the texts exactly as stored (an empty text for none): the number of
+// description and measure, the texts exactly as stored (an empty text for none), and the
+// material's number (Material, the Id of its texts in Material_Keys): the number of
 // lines, what they were invoiced at (VR_Total) and what the providers invoiced (Vr_FactProvider).
 // A line counts when its Vr_FactProvider holds a value and its project is a "Factura" in state
 // "Cancelado" (compared as the report compares them). A row whose lines all went keeps Lines 0.
@@ -27,9 +28,15 @@ class WriteTransaction;
 namespace MaterialMonthSums {
 
 inline const QString kTable = QStringLiteral("Material_Month_Sums");
+inline const QString kKeys = QStringLiteral("Material_Keys");
 
 // The table, its indexes, the column and the triggers, filled from the lines already stored.
 void create(Db::WriteTransaction& transaction);
+// Each material (description and measure, exactly) gets a number of its own in Material_Keys,
+// given by a trigger to every new row of the sums, and the sums an index by month and that
+// number, so a range of months is read as numbers in the order of the months, however many
+// years the table holds.
+void addMaterialKeys(Db::WriteTransaction& transaction);
 // On the file, before a migration of a version below this one rebuilds Project_Detail: the
 // triggers on Project name that table, and SQLite refuses to rename a table into place while
 // a trigger names a table that is gone. create() makes them again.

@@ -476,7 +476,10 @@ QVector<Migration> migrations() {
             // material, kept by triggers, for the profitability report's materials.
             {13, MaterialMonthSums::create},
             {14, statements(version14)},
-            {15, statements(version15)}};
+            {15, statements(version15)},
+            // Version 16: each material of the kept sums gets a number, and the sums an index by
+            // month and number, for the profitability report's materials.
+            {16, MaterialMonthSums::addMaterialKeys}};
 }
 
 int migrationsAfter(int fromVersion) {
@@ -585,7 +588,7 @@ void makeOnServer(Db::WriteTransaction& transaction) {
 // next rows past them.
 void identitiesPastStored(Db::WriteTransaction& transaction) {
     QStringList tables = tableNames();
-    tables << QStringLiteral("Set_Aside_Values");
+    tables << QStringLiteral("Set_Aside_Values") << MaterialMonthSums::kKeys;
     for (const QString& table : tables) {
         const QString sql = transaction.dialect().identityPastStored(table);
         if (!sql.isEmpty())

@@ -40,7 +40,8 @@ QString joined(const QVector<Column>& columns, const QString& pattern) {
 QStringList copiedTables() {
     QStringList tables = Schema::tableNames();
     tables << QStringLiteral("Project_Counter") << QStringLiteral("Set_Aside_Values")
-           << QStringLiteral("Workshop_Details") << MaterialMonthSums::kTable;
+           << QStringLiteral("Workshop_Details") << MaterialMonthSums::kTable
+           << MaterialMonthSums::kKeys;
     return tables;
 }
 

@@ -409,7 +409,8 @@ void TestProfitability::keptSumsFollowEveryChange_data() {
                                    "an invoice deleted",
                                    "an invoice's kind changed",
                                    "an invoice marked expired",
-                                   "a closed invoice stored after its lines"};
+                                   "a closed invoice stored after its lines",
+                                   "the materials numbered again by an upgrade"};
     for (int change = 0; change < int(std::size(changes)); ++change)
         QTest::newRow(changes[change]) << change;
 }
@@ -479,6 +480,19 @@ void TestProfitability::keptSumsFollowEveryChange() {
             {next}));
         break;
     }
+    case 13:
+        // A database of the version before the numbers: the upgrade numbers the sums it has.
+        QVERIFY(program.exec("UPDATE Material_Month_Sums SET Material = NULL"));
+        QVERIFY(program.exec("DELETE FROM Material_Keys"));
+        QVERIFY(program.setSchemaVersion(15));
+        QVERIFY(Schema::upgrade());
+        QCOMPARE(program.schemaVersion(), Schema::currentVersion());
+        QCOMPARE(program.value("SELECT count(*) FROM Material_Month_Sums WHERE Material IS NULL")
+                     .toLongLong(),
+                 0);
+        // A material met for the first time after it gets a number of its own.
+        addLine(program, reopened, QStringLiteral("LACA"), QStringLiteral("GALON"), 500, 650);
+        break;
     default:
         break;
     }
