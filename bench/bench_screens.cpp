@@ -4,7 +4,8 @@
 // screen as a click on "CREAR CLIENTE", and the duplicate checks of the client, provider,
 // price-list and user create screens as the lookups they call, each next to the whole-table
 // load and comparison that the screens did before; and the follow-up screens opened by their
-// menu commands: the client history with a click on the client of most projects, the
+// menu commands: the client history with a click on the client of most projects (and the same
+// click in a database that holds that client and its projects alone), the
 // reconciliation with its open invoices, the profitability report with its views and chart;
 // then every screen opened to its first paint, and the typical actions of the screens with
 // lists: "BUSCAR" of a client, the price grid filled, a line added, "FACTURAR" with its two
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
@@ -314,12 +316,10 @@ void measureReconciliation(Figures& f, MenuCarpenter* main, const QString& folde
     leaveScreen(payments);
 }
 
-void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
-    const Busiest busiest = busiestClient(folder);
-    f.history = medianOpening(rounds, main, QStringLiteral("ViewClients"), "ViewClient");
-    QWidget* history = openScreen(main, QStringLiteral("ViewClients"), "ViewClient");
+// The median of clicks on the client of most projects in an open client history, which must
+// then show every one of them.
+double clickBusiest(QWidget* history, const Busiest& busiest, int rounds) {
     FlexGrid* clients = child<FlexGrid>(history, "GridList");
-    f.historyClients = clients->Rows() - 1;
     int row = 1;
     while (row < clients->Rows() && (clients->TextMatrix(row, 0) != busiest.name ||
                                      clients->TextMatrix(row, 2) != busiest.document))
@@ -328,19 +328,30 @@ void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int
         std::fprintf(stderr, "the client history does not list %s\n", qPrintable(busiest.name));
         std::exit(1);
     }
-    f.historyClick = medianOf(rounds, [&] {
+    const double click = medianOf(rounds, [&] {
         clickCell(clients, row, 0);
         QApplication::processEvents();
     });
+    int shown = 0;
     for (const char* grid : {"GListVentas", "GListCotizaciones", "GListProyecto"}) {
-        const FlexGrid* shown = child<FlexGrid>(history, grid);
-        f.historyRows += shown->Visible() ? shown->Rows() - 1 : 0;
+        const FlexGrid* projects = child<FlexGrid>(history, grid);
+        shown += projects->Visible() ? projects->Rows() - 1 : 0;
     }
-    if (f.historyRows != busiest.projects) {
-        std::fprintf(stderr, "the history shows %d of the client's %lld projects\n", f.historyRows,
+    if (shown != busiest.projects) {
+        std::fprintf(stderr, "the history shows %d of the client's %lld projects\n", shown,
                      busiest.projects);
         std::exit(1);
     }
+    return click;
+}
+
+void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int rounds) {
+    const Busiest busiest = busiestClient(folder);
+    f.history = medianOpening(rounds, main, QStringLiteral("ViewClients"), "ViewClient");
+    QWidget* history = openScreen(main, QStringLiteral("ViewClients"), "ViewClient");
+    f.historyClients = child<FlexGrid>(history, "GridList")->Rows() - 1;
+    f.historyClick = clickBusiest(history, busiest, rounds);
+    f.historyRows = int(busiest.projects);
     leaveScreen(history);
 
     f.payments = medianOpening(rounds, main, QStringLiteral("EndProyect"), "PaymentsCredits");
@@ -363,6 +374,53 @@ void measureFollowup(Figures& f, MenuCarpenter* main, const QString& folder, int
     untilRead(profitability);
     f.profitJobs = child<FlexGrid>(profitability, "GridList_Jobs")->Rows() - 1;
     leaveScreen(profitability);
+}
+
+// In `alone`, a copy of the empty database whose one client takes the projects of the
+// workshop's busiest client, with their own Ids: the same history in a database of nothing else.
+bool copyBusiestAlone(const QString& workshop, const QString& empty, const QString& alone) {
+    if (!Bench::copyDatabase(empty, alone))
+        return false;
+    const QString name = QStringLiteral("bench-alone");
+    bool copied = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Bench::databaseIn(alone));
+        copied = db.open();
+        QSqlQuery query(db);
+        const QString attach =
+            QStringLiteral("ATTACH DATABASE '%1' AS workshop")
+                .arg(Bench::databaseIn(workshop).replace(QLatin1Char('\''), QStringLiteral("''")));
+        for (const QString& sql :
+             {attach,
+              QStringLiteral("CREATE TEMP TABLE history AS SELECT * FROM workshop.Project"
+                             " WHERE Id_Client = (SELECT Id_Client FROM workshop.Project"
+                             " GROUP BY Id_Client ORDER BY count(*) DESC, Id_Client LIMIT 1)"),
+              QStringLiteral("UPDATE temp.history SET Id_Client ="
+                             " (SELECT Id FROM main.Client ORDER BY Id LIMIT 1)"),
+              QStringLiteral("INSERT INTO main.Project SELECT * FROM temp.history")})
+            copied = copied && query.exec(sql);
+        if (!copied)
+            std::fprintf(stderr, "the busiest client's history: %s\n",
+                         qPrintable(query.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return copied;
+}
+
+// The click on the busiest client of the program folder `folder`.
+double measureClickAlone(const QString& folder, int rounds) {
+    ProgramFolder::setPath(folder);
+    const Busiest busiest = busiestClient(folder);
+    frmLogin login;
+    login.show();
+    MenuCarpenter* main = Drive::logIn(login);
+    QWidget* history = openScreen(main, QStringLiteral("ViewClients"), "ViewClient");
+    const double click = clickBusiest(history, busiest, rounds);
+    leaveScreen(history);
+    main->close();
+    return click;
 }
 
 // The screens of the program folder `folder`; what they look for is read from the database file
@@ -430,7 +488,9 @@ Figures measure(const QString& folder, const QString& dataFolder, int rounds,
 }
 
 // The figures of `w` beside those of the reference `e`, named by `what`.
-void print(const Figures& w, const Figures& e, int rounds, const char* what) {
+// `alone`, when measured, is the click on the busiest client in a database holding that client
+// and its projects alone.
+void print(const Figures& w, const Figures& e, int rounds, const char* what, double alone = 0) {
     std::printf("median of %d rounds, %s (%d clients listed):\n", rounds, what, w.listed);
     std::printf("  client change command, screen and document list  %7.2f ms | %6.2f ms\n",
                 w.openList, e.openList);
@@ -474,6 +534,10 @@ void print(const Figures& w, const Figures& e, int rounds, const char* what) {
     line("a line added", w.addLine, e.addLine);
     line("\"FACTURAR\" with its two documents", w.save, e.save);
     line("click on the busiest client", w.historyClick, e.historyClick);
+    if (alone > 0)
+        line(qPrintable(QStringLiteral("the same beside that client alone (%1 projects)")
+                            .arg(w.historyRows)),
+             w.historyClick, alone);
     line(qPrintable(QStringLiteral("click on an invoice (%1 | %2 lines)")
                         .arg(w.invoiceLines)
                         .arg(e.invoiceLines)),
@@ -542,8 +606,12 @@ int main(int argc, char* argv[]) {
         print(onIt, onFile, rounds, "workshop on the server | the same on the file");
         return 0;
     }
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    if (!copyBusiestAlone(workshop, empty, alone))
+        return 1;
     const Figures e = measure(empty, empty, rounds, presenter);
     const Figures w = measure(workshop, workshop, rounds, presenter);
-    print(w, e, rounds, "workshop | empty database");
+    const double clickAlone = measureClickAlone(alone, rounds);
+    print(w, e, rounds, "workshop | empty database", clickAlone);
     return 0;
 }
