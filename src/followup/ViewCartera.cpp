@@ -442,6 +442,8 @@ void ViewCartera::showNoInvoice() {
     for (int col = 0; col < m_payments->Cols(); ++col)
         m_payments->setTextMatrix(0, col, kPaymentHeaders.at(col));
     fitColumns(*m_payments);
+    // The empty grid in the grids' own ground, as when an invoice without payments is chosen.
+    GridPaint::pvSetColors(*m_payments, GridPaint::kBandEven, GridPaint::kBandOdd);
     for (QWidget* entry :
          std::initializer_list<QWidget*>{m_date, m_amount, m_method, m_reference, m_pay, m_annul})
         entry->setEnabled(false);
