@@ -44,6 +44,9 @@ public:
     // One row: how many columns of that name the table has (0 or 1), so that a migration that
     // adds a column can run again on a database that has it. Names are the program's own.
     virtual QString columnLook(const QString& table, const QString& column) const = 0;
+    // One row: how many indexes of that name the database has (0 or 1), so that a migration
+    // drops one only where it is (the server says so on every drop of one that is not).
+    virtual QString indexLook(const QString& index) const = 0;
     // The statements that make a trigger `name` run `statements` after each row of `table` that
     // `event` ("INSERT", "DELETE", "UPDATE OF a, b") touches, when `condition` (on OLD and NEW)
     // holds. Made anew when it exists.

@@ -111,6 +111,11 @@ public:
                               " AND table_name = lower('%1') AND column_name = lower('%2')")
             .arg(table, column);
     }
+    QString indexLook(const QString& index) const override {
+        return QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema()"
+                              " AND indexname = lower('%1')")
+            .arg(index);
+    }
     // A trigger runs a function of its own.
     QStringList afterRowTrigger(const QString& name, const QString& event, const QString& table,
                                 const QString& condition,

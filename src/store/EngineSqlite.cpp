@@ -260,6 +260,11 @@ public:
                               "COLLATE NOCASE")
             .arg(table, column);
     }
+    QString indexLook(const QString& index) const override {
+        return QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                              " AND name = '%1' COLLATE NOCASE")
+            .arg(index);
+    }
     QStringList afterRowTrigger(const QString& name, const QString& event, const QString& table,
                                 const QString& condition,
                                 const QStringList& statements) const override {

@@ -224,8 +224,12 @@ void addMaterialKeys(Db::WriteTransaction& transaction) {
                       keyOf.arg(kKeys, kTable) + QStringLiteral(" WHERE Material IS NULL")
                // The report reads a range of months as numbers, in the order of the months.
                << QStringLiteral("CREATE INDEX IF NOT EXISTS Material_Month_Sums_Month ON ") +
-                      kTable + QStringLiteral(" (Month, Material, Lines, VR_Invoiced, VR_Real)")
-               << QStringLiteral("DROP INDEX IF EXISTS Material_Month_Sums_Material");
+                      kTable + QStringLiteral(" (Month, Material, Lines, VR_Invoiced, VR_Real)");
+    // The index by texts it replaces, which databases made at versions 13 to 15 have.
+    const QString byTexts = QStringLiteral("Material_Month_Sums_Material");
+    const std::optional<RecordArray> hasIndex = transaction.select({sql.indexLook(byTexts), {}});
+    if (hasIndex && !hasIndex->isEmpty() && hasIndex->number(0, 0) > 0)
+        statements << QStringLiteral("DROP INDEX ") + byTexts;
     for (const QString& statement : statements)
         transaction.exec({statement, {}});
 }

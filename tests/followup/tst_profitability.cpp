@@ -1,7 +1,9 @@
+#include "C_Connections.h"
 #include "C_Profitability.h"
 #include "C_Project.h"
 #include "C_ValidateQuote.h"
 #include "Database.h"
+#include "Dialect.h"
 #include "ProfitabilityFixture.h"
 #include "ProfitabilityWorkbook.h"
 #include "Schema.h"
@@ -484,9 +486,17 @@ void TestProfitability::keptSumsFollowEveryChange() {
         // A database of the version before the numbers: the upgrade numbers the sums it has.
         QVERIFY(program.exec("UPDATE Material_Month_Sums SET Material = NULL"));
         QVERIFY(program.exec("DELETE FROM Material_Keys"));
+        // Its index of the sums by texts goes.
+        QVERIFY(program.exec("CREATE INDEX Material_Month_Sums_Material ON Material_Month_Sums"
+                             " (Description, Measure, Month, Lines, VR_Invoiced, VR_Real)"));
         QVERIFY(program.setSchemaVersion(15));
         QVERIFY(Schema::upgrade());
         QCOMPARE(program.schemaVersion(), Schema::currentVersion());
+        QCOMPARE(program
+                     .value(Db::dialect(C_Connections().StringConnect_Access())
+                                .indexLook(QStringLiteral("Material_Month_Sums_Material")))
+                     .toLongLong(),
+                 0);
         QCOMPARE(program.value("SELECT count(*) FROM Material_Month_Sums WHERE Material IS NULL")
                      .toLongLong(),
                  0);
