@@ -201,8 +201,7 @@ void ViewCartera::buildPayments(QWidget* panel, int width) {
     place(m_help, left, panelHeight - 90 - 600, width, 600);
 
     if (!mayRegister()) {
-        for (QWidget* entry : std::initializer_list<QWidget*>{m_date, m_amount, m_method,
-                                                              m_reference, m_pay, m_annul}) {
+        for (QWidget* entry : entries()) {
             entry->setEnabled(false);
             entry->setToolTip(kLookOnly);
         }
@@ -213,6 +212,17 @@ void ViewCartera::buildPayments(QWidget* panel, int width) {
             [this](int row, int) { m_chosenPayment = row; });
     connect(m_pay, &QPushButton::clicked, this, &ViewCartera::BtnPay_Click);
     connect(m_annul, &QPushButton::clicked, this, &ViewCartera::BtnAnnul_Click);
+}
+
+QVector<QWidget*> ViewCartera::entries() const {
+    return {m_date, m_amount, m_method, m_reference, m_pay, m_annul};
+}
+
+void ViewCartera::takeSums(Row& row, const RecordArray& totals, qint64 r) {
+    row.total = totals.number(2, r);
+    row.deposit = totals.number(3, r);
+    row.paid = totals.number(4, r);
+    row.due = totals.number(5, r);
 }
 
 bool ViewCartera::mayRegister() const {
@@ -242,12 +252,8 @@ void ViewCartera::fillList() {
     const bool summed = totals && !totals->isEmpty();
     m_all = Row{};
     m_all.kind = Row::AllTotal;
-    if (summed) {
-        m_all.total = totals->number(2, 0);
-        m_all.deposit = totals->number(3, 0);
-        m_all.paid = totals->number(4, 0);
-        m_all.due = totals->number(5, 0);
-    }
+    if (summed)
+        takeSums(m_all, *totals, 0);
 
     m_list->setRows(1);
     m_list->setCols(Columns);
@@ -346,11 +352,7 @@ void ViewCartera::readBlocks(const QVector<int>& blocks) {
             const int block = blockOf.value(totals->number(0, r), -1);
             if (block < 0)
                 continue;
-            Row& total = m_blocks[block].rows.last();
-            total.total = totals->number(2, r);
-            total.deposit = totals->number(3, r);
-            total.paid = totals->number(4, r);
-            total.due = totals->number(5, r);
+            takeSums(m_blocks[block].rows.last(), *totals, r);
         }
     }
 }
@@ -433,26 +435,28 @@ void ViewCartera::GridCartera_Click(int row) {
     m_reference->clear();
 }
 
-void ViewCartera::showNoInvoice() {
-    m_invoice->setText(kNoInvoiceYet);
-    m_due->clear();
-    m_date->setDate(QDate::currentDate());
+void ViewCartera::emptyPayments() {
     m_payments->setRows(1);
     m_payments->setCols(int(kPaymentHeaders.size()));
     for (int col = 0; col < m_payments->Cols(); ++col)
         m_payments->setTextMatrix(0, col, kPaymentHeaders.at(col));
+}
+
+void ViewCartera::showNoInvoice() {
+    m_invoice->setText(kNoInvoiceYet);
+    m_due->clear();
+    m_date->setDate(QDate::currentDate());
+    emptyPayments();
     fitColumns(*m_payments);
     // The empty grid in the grids' own ground, as when an invoice without payments is chosen.
     GridPaint::pvSetColors(*m_payments, GridPaint::kBandEven, GridPaint::kBandOdd);
-    for (QWidget* entry :
-         std::initializer_list<QWidget*>{m_date, m_amount, m_method, m_reference, m_pay, m_annul})
+    for (QWidget* entry : entries())
         entry->setEnabled(false);
 }
 
 void ViewCartera::showInvoice() {
     m_panel->show();
-    for (QWidget* entry :
-         std::initializer_list<QWidget*>{m_date, m_amount, m_method, m_reference, m_pay, m_annul})
+    for (QWidget* entry : entries())
         entry->setEnabled(mayRegister());
     const C_Payments payments;
     m_chosenDue = payments.AmountDue(m_projectId).value_or(0);
@@ -462,10 +466,7 @@ void ViewCartera::showInvoice() {
     if (mayRegister())
         m_date->setDateRange(QDate(2000, 1, 1), QDate::currentDate());
 
-    m_payments->setRows(1);
-    m_payments->setCols(int(kPaymentHeaders.size()));
-    for (int col = 0; col < m_payments->Cols(); ++col)
-        m_payments->setTextMatrix(0, col, kPaymentHeaders.at(col));
+    emptyPayments();
     const std::optional<RecordArray> stored = payments.InvoicePayments(m_projectId);
     const qint64 rows = stored ? stored->rowCount() : 0;
     m_paymentIds.clear();

@@ -78,6 +78,8 @@ private:
     // The payments panel before an invoice is chosen: a line saying to choose one, and no
     // payment to register or cancel.
     void showNoInvoice();
+    // The payments grid with its headers alone.
+    void emptyPayments();
     void paintRow(int row);
     void GridCartera_Click(int row);
     void showInvoice();
@@ -88,6 +90,10 @@ private:
     // again, and the strip says so (`what`: "Pago registrado").
     void afterStored(const C_Payments::Registered& registered, const QString& what);
     bool mayRegister() const;
+    // The payment's entry fields and buttons.
+    QVector<QWidget*> entries() const;
+    // The sums of C_Payments::DueTotals' row `r` into a total row.
+    static void takeSums(Row& row, const RecordArray& totals, qint64 r);
 
     FlexGrid* m_list = nullptr;
     QVector<QLabel*> m_ageTotals;

@@ -344,11 +344,10 @@ std::optional<RecordArray> C_Project::SearchProjectClient(qint64 Id_Client,
                                                           const QString& TypeOperative,
                                                           const QString& alsoColumn) const {
     const QString columns =
-        QStringLiteral(
-            "SELECT Project.Description, Project.CreateDate, Project.VR_Total, "
-            "Project.State_Project,"
-            " Project.Id_Operator, Project.Id, (SELECT Invoice.Id_Operator FROM Project Invoice"
-            " WHERE Invoice.Id = Project.Id_Invoice)") +
+        QStringLiteral("SELECT Project.Description, Project.CreateDate, Project.VR_Total,"
+                       " Project.State_Project, Project.Id_Operator, Project.Id,"
+                       " (SELECT Invoice.Id_Operator FROM Project Invoice"
+                       " WHERE Invoice.Id = Project.Id_Invoice)") +
         (alsoColumn.isEmpty() ? QString() : QStringLiteral(", ") + alsoColumn);
     const QString order = QStringLiteral(" ORDER BY Project.Id");
     if (TypeOperative == kAll)

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialect.h"
 #include "RecordArray.h"
+#include "SchemaSteps.h"
 
 #include <QStringList>
 
@@ -130,10 +131,7 @@ void create(Db::WriteTransaction& transaction) {
         QStringLiteral("Id_Project, Description, Measure, VR_Total, Vr_FactProvider");
     const QString projectChanged =
         QStringLiteral("Id, CampoType_Operator, State_Project, CreateDate");
-    const std::optional<RecordArray> hasColumn = transaction.select(
-        {sql.columnLook(QStringLiteral("Project"), QStringLiteral("VR_Real_Inputs")), {}});
-    if (hasColumn && !hasColumn->isEmpty() && hasColumn->number(0, 0) == 0)
-        statements.prepend(QStringLiteral("ALTER TABLE Project ADD COLUMN VR_Real_Inputs ") +
+    SchemaSteps::addColumn(transaction, QStringLiteral("Project"), QStringLiteral("VR_Real_Inputs"),
                            number);
     const QString oldClosed = closedRow(sql, QStringLiteral("OLD"));
     const QString newClosed = closedRow(sql, QStringLiteral("NEW"));
@@ -188,16 +186,12 @@ void create(Db::WriteTransaction& transaction) {
 
 void addMaterialKeys(Db::WriteTransaction& transaction) {
     const Db::Dialect& sql = transaction.dialect();
+    SchemaSteps::addColumn(transaction, kTable, QStringLiteral("Material"), sql.wholeNumber());
     QStringList statements{
         QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kKeys + QStringLiteral(" (") +
             sql.idColumn() + QStringLiteral(", Description TEXT NOT NULL, Measure TEXT NOT NULL)"),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS Material_Keys_Texts ON ") + kKeys +
             QStringLiteral(" (Description, Measure)")};
-    const std::optional<RecordArray> hasColumn =
-        transaction.select({sql.columnLook(kTable, QStringLiteral("Material")), {}});
-    if (hasColumn && !hasColumn->isEmpty() && hasColumn->number(0, 0) == 0)
-        statements << QStringLiteral("ALTER TABLE ") + kTable +
-                          QStringLiteral(" ADD COLUMN Material ") + sql.wholeNumber();
     const QString sameTexts = QStringLiteral(" WHERE %1.Description = %2.Description"
                                              " AND %1.Measure = %2.Measure");
     const QString keyOf =
@@ -227,8 +221,7 @@ void addMaterialKeys(Db::WriteTransaction& transaction) {
                       kTable + QStringLiteral(" (Month, Material, Lines, VR_Invoiced, VR_Real)");
     // The index by texts it replaces, which databases made at versions 13 to 15 have.
     const QString byTexts = QStringLiteral("Material_Month_Sums_Material");
-    const std::optional<RecordArray> hasIndex = transaction.select({sql.indexLook(byTexts), {}});
-    if (hasIndex && !hasIndex->isEmpty() && hasIndex->number(0, 0) > 0)
+    if (SchemaSteps::has(transaction, sql.indexLook(byTexts)) == true)
         statements << QStringLiteral("DROP INDEX ") + byTexts;
     for (const QString& statement : statements)
         transaction.exec({statement, {}});

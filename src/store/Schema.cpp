@@ -10,6 +10,7 @@
 #include "MaterialMonthSums.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
+#include "SchemaSteps.h"
 #include "ServerSchema.h"
 #include "WallpaperPath.h"
 
@@ -427,32 +428,20 @@ QVector<Migration> migrations() {
     // a quotation remembers the invoice it became (its Project.Id; none while not invoiced).
     // A database that has a column already (the version run again) keeps it.
     const auto version9 = [](Db::WriteTransaction& transaction) {
-        const Db::Dialect& sql = transaction.dialect();
         const QString added[][2] = {
             {QStringLiteral("Project_Detail"), QStringLiteral("Id_Price_List")},
             {QStringLiteral("Project"), QStringLiteral("Id_Invoice")}};
-        for (const auto& [table, column] : added) {
-            const std::optional<RecordArray> found =
-                transaction.select({sql.columnLook(table, column), {}});
-            if (found && !found->isEmpty() && found->number(0, 0) == 0)
-                transaction.exec(
-                    {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 ").arg(table, column) +
-                         sql.wholeNumber(),
-                     {}});
-        }
+        for (const auto& [table, column] : added)
+            SchemaSteps::addColumn(transaction, table, column, transaction.dialect().wholeNumber());
     };
     // Version 12: each invoice keeps what its payments add up to (Project.Paid, written in
     // every payment's own transaction), and a partial index holds the invoices that still owe
     // something with what the list of amounts due shows and sums, so that list and its totals
     // are read from the index alone.
     const auto version12 = [](Db::WriteTransaction& transaction) {
-        const Db::Dialect& sql = transaction.dialect();
-        const std::optional<RecordArray> found = transaction.select(
-            {sql.columnLook(QStringLiteral("Project"), QStringLiteral("Paid")), {}});
-        if (found && !found->isEmpty() && found->number(0, 0) == 0)
-            transaction.exec({QStringLiteral("ALTER TABLE Project ADD COLUMN Paid ") +
-                                  sql.wholeNumber() + QStringLiteral(" NOT NULL DEFAULT 0"),
-                              {}});
+        SchemaSteps::addColumn(transaction, QStringLiteral("Project"), QStringLiteral("Paid"),
+                               transaction.dialect().wholeNumber() +
+                                   QStringLiteral(" NOT NULL DEFAULT 0"));
         transaction.exec({AmountDue::paidFromPayments(), {}});
         transaction.exec({QStringLiteral("CREATE INDEX IF NOT EXISTS Project_Due ON Project"
                                          " (Id_Client, Id_Operator, CreateDate, VR_Total,"

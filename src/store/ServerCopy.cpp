@@ -175,9 +175,10 @@ Result copy(const QString& filePath, const QString& serverConnectionString,
                      {}});
     }
 
-    // The kept sums are copied as the file has them: the triggers that keep them would add every
-    // copied line's share again (and cost a call a row).
-    const QString keptBy[] = {QStringLiteral("Project"), QStringLiteral("Project_Detail")};
+    // The kept sums are copied as the file has them, their material numbers too: the triggers
+    // that keep them would add every copied line's share again (and cost a call a row).
+    const QString keptBy[] = {QStringLiteral("Project"), QStringLiteral("Project_Detail"),
+                              MaterialMonthSums::kTable};
     for (const QString& table : keptBy)
         server.exec({QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table), {}});
 
